@@ -1,0 +1,13 @@
+// The program's name and release, read by everything that shows or sends them.
+#pragma once
+
+#include <cstdint>
+
+namespace namvoro {
+
+inline constexpr const char* kAppTitle = "Namvoro!";
+inline constexpr std::int16_t kVersionMajor = 3;
+inline constexpr std::int16_t kVersionMinor = 0;
+inline constexpr std::int16_t kVersionRevision = 4;
+
+}  // namespace namvoro

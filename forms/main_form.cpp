@@ -1,0 +1,214 @@
+#include "forms/main_form.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QIcon>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <new>
+
+#include "about/program.h"
+#include "collect/aai.h"
+#include "collect/entry_format.h"
+#include "forms/drop_image.h"
+#include "options/module1.h"
+#include "platform/qt_services.h"
+
+// The pictures live in a static library; their registration has to be asked for.
+static void InitPictures() { Q_INIT_RESOURCE(pictures); }
+
+namespace namvoro {
+
+using Module1::OptionFlags;
+namespace {
+
+struct ButtonSpec {
+  std::int16_t index;
+  const char* caption;
+  double top;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {0, "&Optionen", 1200}, {1, "&Hilfe", 1560}, {2, "&Info", 1920}, {4, "&Ende", 2280}};
+
+// How many unreadable folders the closing message names.
+constexpr std::size_t kUnreadableNamed = 3;
+
+bool On(int flag) { return OptionFlags[static_cast<std::size_t>(flag)] != 0; }
+
+}  // namespace
+
+MainForm::MainForm(QWidget* parent) : QWidget(parent) {
+  InitPictures();
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  QIcon icon(QStringLiteral(":/pictures/icon32.xpm"));
+  icon.addFile(QStringLiteral(":/pictures/icon16.xpm"));
+  setWindowIcon(icon);
+  setFixedSize(platform::TwipsToPixels(915), platform::TwipsToPixels(2670));
+
+  DropFrame = new QGroupBox(QStringLiteral("Namen"), this);
+  DropFrame->setObjectName(QStringLiteral("DropFrame"));
+  DropFrame->setGeometry(platform::TwipsRect(60, 60, 795, 1035));
+  Image1 = new DropImage(DropFrame);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(platform::TwipsRect(180, 360, 480, 480));
+  Image1->setAlignment(Qt::AlignCenter);
+  Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/drop_picture.xpm")));
+  SetBorder(false);
+
+  for (const ButtonSpec& spec : kButtons) {
+    auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
+    button->setObjectName(QStringLiteral("Btn%1").arg(spec.index));
+    button->setGeometry(platform::TwipsRect(60, spec.top, 795, 315));
+    button->setAutoDefault(false);
+    Btn[static_cast<std::size_t>(spec.index)] = button;
+    const std::int16_t index = spec.index;
+    connect(button, &QPushButton::clicked, this, [this, index] { Btn_Click(index); });
+  }
+  // Tab order: the buttons, then the frame; "&Ende" last.
+  setTabOrder(Btn[0], Btn[1]);
+  setTabOrder(Btn[1], Btn[2]);
+  setTabOrder(Btn[2], DropFrame);
+  setTabOrder(DropFrame, Btn[4]);
+
+  connect(Image1, &DropImage::Dropped, this, &MainForm::OnDropped);
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::Form_Load() { setWindowTitle(QString::fromUtf8(kAppTitle)); }
+
+void MainForm::Form_Unload() {}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  // A running drop stops at its next yield and writes nothing.
+  if (drop_running_) platform::RequestStop();
+  Form_Unload();
+  event->accept();
+}
+
+void MainForm::Btn_Click(std::int16_t Index) {
+  switch (Index) {
+    case 4:
+      close();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainForm::SetBorder(bool on) {
+  Image1->setFrameStyle(on ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+  Image1->setLineWidth(1);
+}
+
+void MainForm::OnDropped(const QMimeData& data) {
+  // The drag source is answered before the names are collected; the drop's data is kept
+  // for the collection, and further drops are refused until it has ended.
+  auto snapshot = std::make_shared<platform::DroppedData>(data);
+  Image1->SetRefusingDrops(true);
+  QTimer::singleShot(0, this, [this, snapshot] { RunDrop(*snapshot); });
+}
+
+void MainForm::RunDrop(const platform::DataObject& Data) {
+  const std::string title = kAppTitle;
+  auto& messages = *platform::Current().messages;
+  drop_running_ = true;
+  Image1->SetRefusingDrops(true);
+  platform::ClearStop();
+  unreadable_dirs_.clear();
+  try {
+    Image1_OLEDragDrop(Data);
+    ReportUnreadableDirs();
+  } catch (const platform::WorkStopped&) {
+    Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
+    SetBorder(false);
+  } catch (const platform::PlatformError& e) {
+    Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
+    SetBorder(false);
+    messages.Show("Die Namen konnten nicht gesammelt werden.\r" + e.Path() + "\r" + e.Reason() +
+                      "\rDie Zwischenablage wurde nicht verändert.",
+                  platform::MsgIcon::kInformation, title);
+  } catch (const std::bad_alloc&) {
+    Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
+    SetBorder(false);
+    messages.Show(
+        "Für so viele Namen reicht der Speicher nicht.\rDie Zwischenablage wurde nicht verändert.",
+        platform::MsgIcon::kInformation, title);
+  }
+  unreadable_dirs_.clear();
+  drop_running_ = false;
+  platform::ClearStop();
+  Image1->SetRefusingDrops(false);
+}
+
+void MainForm::ReportUnreadableDirs() {
+  if (unreadable_dirs_.empty()) return;
+  const std::size_t n = unreadable_dirs_.size();
+  std::string text = n == 1 ? "1 Verzeichnis konnte nicht gelesen werden (Zugriff verweigert):"
+                            : std::to_string(n) +
+                                  " Verzeichnisse konnten nicht gelesen werden (Zugriff verweigert):";
+  for (std::size_t i = 0; i < n && i < kUnreadableNamed; ++i) text += "\r" + unreadable_dirs_[i];
+  if (n > kUnreadableNamed) text += "\r...";
+  text += "\rIhre Inhalte fehlen in der Liste.";
+  platform::Current().messages->Show(text, platform::MsgIcon::kInformation, kAppTitle);
+}
+
+void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
+  const platform::Services& services = platform::Current();
+  if (!Data.GetFormat(platform::kFormatFileList)) {
+    services.messages->Show("Bitte nur Datei- und Verzeichnisnamen in die Liste ziehen.",
+                            platform::MsgIcon::kInformation, kAppTitle);
+    return;
+  }
+  Module1::ListIndex = On(Module1::kSorted) ? 1 : 0;
+  SetBorder(true);
+  const int n = Data.FilesCount();
+  for (int i = 1; i <= n; ++i) {
+    const std::string name = Data.Files(i);
+    if (name.find('?') != std::string::npos) {
+      services.messages->Show("Der Verzeichnisname '" + name +
+                                  "'\renthält ungültige Zeichen und wird daher nicht berücksichtigt.",
+                              platform::MsgIcon::kNone, kAppTitle);
+    } else if (services.files->GetAttr(name) & platform::kDirectory) {
+      if (!On(Module1::kFileNamesOnly)) AddToList(name);
+      if (On(Module1::kExpandDirs)) {
+        AAI::ExpandDirectory(name, -1, 0);
+        for (std::size_t k = 1; k <= AAI::UnreadableDirs.UBound(); ++k) {
+          unreadable_dirs_.emplace_back(AAI::UnreadableDirs[k]);
+        }
+        if (!On(Module1::kDirNamesOnly)) {
+          const std::size_t files = AAI::FoundFiles.UBound();
+          for (std::size_t k = 1; k <= files; ++k) AddToList(AAI::FoundFiles[k]);
+        }
+        if (!On(Module1::kFileNamesOnly)) {
+          const std::size_t dirs = AAI::FoundDirs.UBound();
+          for (std::size_t k = 1; k <= dirs; ++k) AddToList(AAI::FoundDirs[k]);
+        }
+      }
+    } else if (!On(Module1::kDirNamesOnly)) {
+      AddToList(name);
+    }
+    platform::DoEvents();
+  }
+  NameList& list = Liste[static_cast<std::size_t>(Module1::ListIndex)];
+  const std::string text = list.JoinLines();
+  services.clipboard->Clear();
+  services.clipboard->SetText(text);
+  list.Clear();
+  services.events->Beep();
+  SetBorder(false);
+}
+
+void MainForm::AddToList(std::string_view name) {
+  const LetterCase letter_case = On(Module1::kUpperCase)   ? LetterCase::kUpper
+                                 : On(Module1::kLowerCase) ? LetterCase::kLower
+                                                           : LetterCase::kKept;
+  Liste[static_cast<std::size_t>(Module1::ListIndex)].AddItem(
+      FormatEntry(name, On(Module1::kWithoutPath), letter_case));
+}
+
+}  // namespace namvoro

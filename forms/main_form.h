@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "collect/name_list.h"
+#include "platform/platform.h"
+
+class QGroupBox;
+class QMimeData;
+class QPushButton;
+
+namespace namvoro {
+
+class DropImage;
+
+// The start-up window: the drop picture and four buttons. A drop on the picture becomes
+// clipboard text with one formatted name per line.
+class MainForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit MainForm(QWidget* parent = nullptr);
+  ~MainForm() override;
+
+  void Form_Load();
+  void Btn_Click(std::int16_t Index);
+  // The drop pipeline. Throws PlatformError or WorkStopped when the drop ends early; the
+  // caller cleans up (see RunDrop).
+  void Image1_OLEDragDrop(const platform::DataObject& Data);
+  // Formats one full path by the options and adds it to the list member of the drop.
+  void AddToList(std::string_view name);
+
+  // Processes a drop and handles its failure: message, list emptied, border removed,
+  // clipboard untouched.
+  void RunDrop(const platform::DataObject& Data);
+  bool DropRunning() const { return drop_running_; }
+
+  QGroupBox* DropFrame = nullptr;
+  DropImage* Image1 = nullptr;
+  std::array<QPushButton*, 5> Btn{};  // indices 0, 1, 2 and 4 in use
+  std::array<NameList, 2> Liste{{NameList(false), NameList(true)}};
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Form_Unload();
+  void OnDropped(const QMimeData& data);
+  void SetBorder(bool on);
+  void ReportUnreadableDirs();
+
+  bool drop_running_ = false;
+  std::vector<std::string> unreadable_dirs_;
+};
+
+}  // namespace namvoro

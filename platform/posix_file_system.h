@@ -1,0 +1,40 @@
+#pragma once
+
+#include <dirent.h>
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace namvoro::platform {
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  PosixFileSystem() = default;
+  ~PosixFileSystem() override;
+  PosixFileSystem(const PosixFileSystem&) = delete;
+  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
+
+  int GetAttr(const std::string& path) override;
+  std::string Dir(const std::string& path, int mask) override;
+  std::string Dir() override;
+  DirId ListedDirId() override;
+  int EntryAttr(const std::string& full_path) override;
+
+ private:
+  void CloseListing();
+
+  DIR* dir_ = nullptr;
+  std::string dir_path_;
+  int mask_ = 0;
+  DirId dir_id_;
+  // The entry last returned by Dir(): its name as the file system spells it, and its type
+  // from the listing (DT_UNKNOWN where the listing did not say).
+  std::string entry_raw_;
+  unsigned char entry_type_ = DT_UNKNOWN;
+};
+
+// A German reason for the system error `err`, as shown to the user.
+std::string ReasonText(int err);
+
+}  // namespace namvoro::platform

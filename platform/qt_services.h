@@ -1,0 +1,51 @@
+// The platform services on Qt.
+#pragma once
+
+#include <QRect>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+class QMimeData;
+class QWidget;
+
+namespace namvoro::platform {
+
+class QtClipboard final : public Clipboard {
+ public:
+  void Clear() override;
+  void SetText(const std::string& text) override;
+};
+
+class QtMessageBox final : public MessageBox {
+ public:
+  void Show(const std::string& text, MsgIcon icon, const std::string& title) override;
+};
+
+class QtEventLoop final : public EventLoop {
+ public:
+  void ProcessPendingEvents() override;
+  void Beep() override;
+};
+
+// The data of a drop, taken from the dropped QMimeData while the drop lasts, so that it
+// can be processed after the drag source has been answered.
+class DroppedData final : public DataObject {
+ public:
+  explicit DroppedData(const QMimeData& mime);
+  bool GetFormat(int format) const override;
+  int FilesCount() const override;
+  std::string Files(int i) const override;
+
+ private:
+  bool file_list_ = false;
+  std::vector<std::string> paths_;
+};
+
+// Twips per pixel of the primary screen: 1440 / logical DPI.
+double TwipsPerPixel();
+int TwipsToPixels(double twips);
+QRect TwipsRect(double left, double top, double width, double height);
+
+}  // namespace namvoro::platform

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "collect/aai.h"
+#include "platform/posix_file_system.h"
+#include "tests/support/fakes.h"
+#include "tests/support/temp_dir.h"
+
+namespace namvoro {
+namespace {
+
+using AAI::ExpandDirectory;
+using AAI::FoundDirs;
+using AAI::FoundFiles;
+
+std::vector<std::string> Results(const PathArray& found) {
+  EXPECT_EQ(found[0], "");
+  std::vector<std::string> out;
+  for (std::size_t i = 1; i <= found.UBound(); ++i) out.emplace_back(found[i]);
+  return out;
+}
+
+using Paths = std::vector<std::string>;
+
+class ExpandDirectoryFake : public ::testing::Test {
+ protected:
+  // D lists f1, A, f2, B; A holds a1 and A1 (with x); B holds b1.
+  void MakeWorkedExample() {
+    auto& fs = fake.files;
+    fs.AddDir("/D");
+    fs.AddFile("/D/f1");
+    fs.AddDir("/D/A");
+    fs.AddFile("/D/f2");
+    fs.AddDir("/D/B");
+    fs.AddFile("/D/A/a1");
+    fs.AddDir("/D/A/A1");
+    fs.AddFile("/D/A/A1/x");
+    fs.AddFile("/D/B/b1");
+  }
+  testing::FakePlatform fake;
+};
+
+TEST_F(ExpandDirectoryFake, WorkedExampleInListingOrderThenSubfoldersLastFirst) {
+  MakeWorkedExample();
+  ExpandDirectory("/D", -1, 0);
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/f1", "/D/f2", "/D/B/b1", "/D/A/a1", "/D/A/A1/x"}));
+  EXPECT_EQ(Results(FoundDirs), (Paths{"/D/A", "/D/B", "/D/A/A1"}));
+  // One yield per finished listing, each listing finished before the next one starts.
+  EXPECT_EQ(fake.files.listed, (Paths{"/D/", "/D/B/", "/D/A/", "/D/A/A1/"}));
+  EXPECT_EQ(fake.events.yields, 4);
+}
+
+TEST_F(ExpandDirectoryFake, TopLevelCallStartsAfreshNestedStyleCallAdds) {
+  MakeWorkedExample();
+  ExpandDirectory("/D/B", -1, 0);
+  ExpandDirectory("/D/A/A1", -1, 0);
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/A/A1/x"}));
+  ExpandDirectory("/D/B", 0, 0);
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/A/A1/x", "/D/B/b1"}));
+}
+
+TEST_F(ExpandDirectoryFake, DotNamesAndUnusableNamesAreLeftOutSilently) {
+  auto& fs = fake.files;
+  fs.AddDir("/D");
+  fs.AddFile("/D/.hidden");
+  fs.AddDir("/D/.git");
+  fs.AddFile("/D/.git/config");
+  fs.AddFile("/D/bad?name");
+  fs.AddFile("/D/good");
+  fs.FailAttr("/D/bad?name", platform::kErrOther);  // never read
+  ExpandDirectory("/D/", -1, 0);
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/good"}));
+  EXPECT_EQ(Results(FoundDirs), Paths{});
+  EXPECT_TRUE(fake.messages.shown.empty());
+}
+
+TEST_F(ExpandDirectoryFake, AccessErrorIsSkippedOnlyWhenAsked) {
+  auto& fs = fake.files;
+  fs.AddDir("/D");
+  fs.AddFile("/D/a");
+  fs.AddFile("/D/locked");
+  fs.AddFile("/D/z");
+  fs.FailAttr("/D/locked", platform::kErrPathFileAccess);
+
+  ExpandDirectory("/D", -1, -1);
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/a", "/D/z"}));
+
+  try {
+    ExpandDirectory("/D", -1, 0);
+    FAIL() << "the access error must reach the caller";
+  } catch (const platform::PlatformError& e) {
+    EXPECT_EQ(e.Number(), platform::kErrPathFileAccess);
+    EXPECT_EQ(e.Path(), "/D/locked");
+  }
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/a"}));
+}
+
+TEST_F(ExpandDirectoryFake, OtherErrorEndsTheWalkKeepingResultsSoFar) {
+  auto& fs = fake.files;
+  fs.AddDir("/D");
+  fs.AddDir("/D/S");
+  fs.AddFile("/D/S/bad");
+  fs.AddFile("/D/f");
+  fs.FailAttr("/D/S/bad", platform::kErrOther);
+  EXPECT_THROW(ExpandDirectory("/D", -1, -1), platform::PlatformError);
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/f"}));
+  EXPECT_EQ(Results(FoundDirs), (Paths{"/D/S"}));
+}
+
+TEST_F(ExpandDirectoryFake, UnreadableFolderYieldsNothingAndIsNoted) {
+  auto& fs = fake.files;
+  fs.AddDir("/D");
+  fs.AddDir("/D/closed");
+  fs.AddFile("/D/closed/secret");
+  fs.AddFile("/D/open");
+  fs.FailListing("/D/closed", platform::kErrPathFileAccess);
+  ExpandDirectory("/D", -1, 0);
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/open"}));
+  EXPECT_EQ(Results(FoundDirs), (Paths{"/D/closed"}));
+  EXPECT_EQ(Results(AAI::UnreadableDirs), (Paths{"/D/closed"}));
+
+  fs.FailListing("/D/closed", platform::kErrOther);
+  EXPECT_THROW(ExpandDirectory("/D", -1, 0), platform::PlatformError);
+}
+
+TEST_F(ExpandDirectoryFake, LinkBackToAnAncestorIsRecordedButNotEntered) {
+  auto& fs = fake.files;
+  fs.AddDir("/D");
+  fs.AddDir("/D/S");
+  fs.AddFile("/D/S/f");
+  fs.AddDirLink("/D/S/up", "/D");
+  fs.AddDirLink("/D/twin", "/D/S");  // a sibling: entered normally
+  ExpandDirectory("/D", -1, 0);
+  EXPECT_EQ(Results(FoundDirs), (Paths{"/D/S", "/D/twin", "/D/twin/up", "/D/S/up"}));
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/twin/f", "/D/S/f"}));
+}
+
+TEST_F(ExpandDirectoryFake, EmptyFolderLeavesNoResults) {
+  fake.files.AddDir("/E");
+  ExpandDirectory("/E", -1, 0);
+  EXPECT_EQ(FoundFiles.UBound(), 0u);
+  EXPECT_EQ(FoundDirs.UBound(), 0u);
+}
+
+TEST_F(ExpandDirectoryFake, StopRequestedDuringTheWalkEndsItAtTheYield) {
+  MakeWorkedExample();
+  fake.events.on_yield = [] { platform::RequestStop(); };
+  EXPECT_THROW(ExpandDirectory("/D", -1, 0), platform::WorkStopped);
+  EXPECT_EQ(fake.files.listed.size(), 1u);
+}
+
+// The same rules on a real file system.
+class ExpandDirectoryReal : public ::testing::Test {
+ protected:
+  ExpandDirectoryReal() {
+    platform::Services services = platform::Current();
+    services.files = &real;
+    platform::Install(services);
+  }
+  testing::FakePlatform fake;
+  platform::PosixFileSystem real;
+  testing::TempDir tmp;
+};
+
+TEST_F(ExpandDirectoryReal, HiddenEntriesAndEverythingBelowThemAreLeftOut) {
+  tmp.MakeFile("t/visible.txt");
+  tmp.MakeFile("t/.hidden.txt");
+  tmp.MakeFile("t/.config/inner.txt");
+  tmp.MakeFile("t/sub/deep.txt");
+  ExpandDirectory(tmp.Path() + "/t/", -1, 0);
+  const std::string t = tmp.Path() + "/t/";
+  auto files = Results(FoundFiles);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (Paths{t + "sub/deep.txt", t + "visible.txt"}));
+  EXPECT_EQ(Results(FoundDirs), (Paths{t + "sub"}));
+}
+
+TEST_F(ExpandDirectoryReal, EmptyFolderAndLinksThatWouldLoop) {
+  tmp.MakeDir("e");
+  ExpandDirectory(tmp.Path() + "/e", -1, 0);
+  EXPECT_EQ(FoundFiles.UBound() + FoundDirs.UBound(), 0u);
+
+  const std::string t = tmp.Path() + "/t";
+  tmp.MakeFile("t/a/f");
+  tmp.MakeLink("t/a/up", "..");
+  tmp.MakeLink("t/self", "self");
+  tmp.MakeLink("t/dangling", "nowhere");
+  ExpandDirectory(t, -1, 0);
+  auto files = Results(FoundFiles);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (Paths{t + "/a/f", t + "/dangling", t + "/self"}));
+  auto dirs = Results(FoundDirs);
+  std::sort(dirs.begin(), dirs.end());
+  EXPECT_EQ(dirs, (Paths{t + "/a", t + "/a/up"}));
+}
+
+}  // namespace
+}  // namespace namvoro

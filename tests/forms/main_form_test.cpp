@@ -1,0 +1,291 @@
+// The drop pipeline, driven by drop events delivered to the drop picture.
+#include "forms/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+#include "collect/aai.h"
+#include "forms/drop_image.h"
+#include "options/module1.h"
+#include "platform/posix_file_system.h"
+#include "platform/qt_services.h"
+#include "tests/support/fakes.h"
+#include "tests/support/temp_dir.h"
+
+namespace namvoro {
+namespace {
+
+using Module1::OptionFlags;
+
+// Sets the flags from a text of fourteen "0"/"1" characters, flag 0 first.
+void SetFlags(const char* flags) {
+  for (std::size_t i = 0; i < OptionFlags.size(); ++i) {
+    OptionFlags[i] = static_cast<std::int16_t>(flags[i] - '0');
+  }
+}
+
+constexpr const char* kDefaultFlags = "01010101000110";
+// Drop order, full path, files and folders, case kept, folders expanded.
+constexpr const char* kEverything = "10100011000110";
+
+class MainFormDrop : public ::testing::Test {
+ protected:
+  MainFormDrop() {
+    SetFlags(kEverything);
+    form.Form_Load();
+    form.show();
+  }
+  ~MainFormDrop() override { SetFlags("00000000000000"); }
+
+  // Delivers a drag-enter and a drop of `mime` to the picture; returns whether the drop
+  // was accepted, after the drop has been processed.
+  bool Drop(QMimeData* mime, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction) {
+    const QPoint at = form.Image1->rect().center();
+    QDragEnterEvent enter(at, actions, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Image1, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(at), actions, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Image1, &drop);
+    EXPECT_NE(drop.dropAction(), Qt::MoveAction);
+    for (int i = 0; i < 10 && (form.DropRunning() || form.Image1->RefusingDrops()); ++i) {
+      QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    return drop.isAccepted();
+  }
+  bool DropPaths(const std::vector<std::string>& paths) {
+    QList<QUrl> urls;
+    for (const auto& p : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(p)));
+    auto mime = std::make_unique<QMimeData>();
+    mime->setUrls(urls);
+    return Drop(mime.get());
+  }
+
+  testing::FakePlatform fake;
+  MainForm form;
+};
+
+TEST_F(MainFormDrop, WindowLayoutInTwips) {
+  const double tpp = platform::TwipsPerPixel();
+  EXPECT_EQ(form.windowTitle(), "Namvoro!");
+  EXPECT_EQ(form.size(), QSize(qRound(915 / tpp), qRound(2670 / tpp)));
+  EXPECT_EQ(form.DropFrame->title(), "Namen");
+  EXPECT_EQ(form.Image1->geometry(), platform::TwipsRect(180, 360, 480, 480));
+  EXPECT_EQ(form.Image1->parentWidget(), form.DropFrame);
+  EXPECT_FALSE(form.Image1->pixmap().isNull());
+  const char* captions[] = {"&Optionen", "&Hilfe", "&Info", nullptr, "&Ende"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (captions[i] == nullptr) {
+      EXPECT_EQ(form.Btn[i], nullptr);
+    } else {
+      EXPECT_EQ(form.Btn[i]->text(), captions[i]);
+    }
+  }
+  EXPECT_EQ(form.Btn[4]->geometry(), platform::TwipsRect(60, 2280, 795, 315));
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(form.Btn[0]->nextInFocusChain(), form.Btn[1]);
+}
+
+TEST_F(MainFormDrop, WorkedExampleWithTheDefaultOptions) {
+  auto& fs = fake.files;
+  fs.AddDir("/Daten");
+  fs.AddFile("/Daten/b.txt");
+  fs.AddFile("/Daten/a.txt");
+  fs.AddDir("/Daten/Neu");
+  fs.AddFile("/Daten/Neu/c.txt");
+  SetFlags(kDefaultFlags);
+  ASSERT_TRUE(DropPaths({"/Daten"}));
+  EXPECT_EQ(fake.clipboard.operations, (std::vector<std::string>{"clear", "set"}));
+  EXPECT_EQ(fake.clipboard.text, "a.txt\r\nb.txt\r\nc.txt\r\n");
+  EXPECT_EQ(fake.events.beeps, 1);
+  EXPECT_EQ(Module1::ListIndex, 1);
+  EXPECT_EQ(form.Liste[1].ListCount(), 0u);
+  EXPECT_EQ(form.Image1->frameShape(), QFrame::NoFrame);
+  EXPECT_TRUE(fake.messages.shown.empty());
+}
+
+TEST_F(MainFormDrop, EachFlagShapesTheText) {
+  auto& fs = fake.files;
+  fs.AddDir("/D");
+  fs.AddFile("/D/b.txt");
+  fs.AddDir("/D/Sub");
+  fs.AddFile("/D/Sub/Straße.txt");
+  fs.AddFile("/a.TXT");
+  const struct {
+    const char* flags;
+    const char* text;
+  } cases[] = {
+      // drop order, full path, files and folders, kept, expanded
+      {kEverything, "/D\r\n/D/b.txt\r\n/D/Sub/Straße.txt\r\n/D/Sub\r\n/a.TXT\r\n"},
+      // sorted
+      {"01100011000110", "/a.TXT\r\n/D\r\n/D/b.txt\r\n/D/Sub\r\n/D/Sub/Straße.txt\r\n"},
+      // without path
+      {"10010011000110", "D\r\nb.txt\r\nStraße.txt\r\nSub\r\na.TXT\r\n"},
+      // folder names only
+      {"10101001000110", "/D\r\n/D/Sub\r\n"},
+      // file names only
+      {"10100101000110", "/D/b.txt\r\n/D/Sub/Straße.txt\r\n/a.TXT\r\n"},
+      // upper case; lower case; both (upper wins)
+      {"10010010100110", "D\r\nB.TXT\r\nSTRAßE.TXT\r\nSUB\r\nA.TXT\r\n"},
+      {"10010010010110", "d\r\nb.txt\r\nstraße.txt\r\nsub\r\na.txt\r\n"},
+      {"10010010110110", "D\r\nB.TXT\r\nSTRAßE.TXT\r\nSUB\r\nA.TXT\r\n"},
+      // not expanded
+      {"10100011000101", "/D\r\n/a.TXT\r\n"},
+      // file names only, not expanded: the folder contributes nothing
+      {"10100101000101", "/a.TXT\r\n"},
+  };
+  for (const auto& c : cases) {
+    SetFlags(c.flags);
+    ASSERT_TRUE(DropPaths({"/D", "/a.TXT"}));
+    EXPECT_EQ(fake.clipboard.text, c.text) << c.flags;
+  }
+}
+
+TEST_F(MainFormDrop, TwoFoldersStayApartAndDuplicatesAreKept) {
+  auto& fs = fake.files;
+  fs.AddDir("/A");
+  fs.AddFile("/A/x");
+  fs.AddDir("/B");
+  fs.AddFile("/B/y");
+  ASSERT_TRUE(DropPaths({"/A", "/B", "/A/x"}));
+  EXPECT_EQ(fake.clipboard.text, "/A\r\n/A/x\r\n/B\r\n/B/y\r\n/A/x\r\n");
+}
+
+TEST_F(MainFormDrop, EmptyListAndNoFilesAtAll) {
+  fake.files.AddFile("/a.txt");
+  ASSERT_TRUE(DropPaths({}));
+  EXPECT_EQ(fake.clipboard.operations, (std::vector<std::string>{"clear", "set"}));
+  EXPECT_EQ(fake.clipboard.text, "");
+  EXPECT_EQ(fake.events.beeps, 1);
+
+  SetFlags("10101001000110");  // folder names only
+  ASSERT_TRUE(DropPaths({"/a.txt"}));
+  EXPECT_EQ(fake.clipboard.text, "");
+  EXPECT_EQ(fake.events.beeps, 2);
+}
+
+TEST_F(MainFormDrop, NonFilePayloadsGetTheirMessageAndChangeNothing) {
+  auto text = std::make_unique<QMimeData>();
+  text->setText("hallo");
+  auto web = std::make_unique<QMimeData>();
+  web->setUrls({QUrl("https://www.vostrand.example/")});
+  for (QMimeData* mime : {text.get(), web.get()}) {
+    fake.messages.shown.clear();
+    ASSERT_TRUE(Drop(mime));
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_EQ(fake.messages.shown[0].text, "Bitte nur Datei- und Verzeichnisnamen in die Liste ziehen.");
+    EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
+    EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
+  }
+  EXPECT_TRUE(fake.clipboard.operations.empty());
+  EXPECT_EQ(fake.events.beeps, 0);
+}
+
+TEST_F(MainFormDrop, NameWithQuestionMarkIsReportedAndSkipped) {
+  fake.files.AddFile("/a");
+  fake.files.AddFile("/b");
+  fake.files.AddFile("/wer?");
+  fake.files.FailAttr("/wer?", platform::kErrOther);  // never read
+  ASSERT_TRUE(DropPaths({"/a", "/wer?", "/b"}));
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_EQ(fake.messages.shown[0].text,
+            "Der Verzeichnisname '/wer?'\renthält ungültige Zeichen und wird daher nicht "
+            "berücksichtigt.");
+  EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kNone);
+  EXPECT_EQ(fake.clipboard.text, "/a\r\n/b\r\n");
+  EXPECT_EQ(fake.events.yields, 3);  // one after every item, the skipped one too
+}
+
+TEST_F(MainFormDrop, FailureEndsTheDropCleanlyAndLeaksNothingIntoTheNext) {
+  auto& fs = fake.files;
+  fs.AddFile("/a");
+  fs.AddDir("/D");
+  fs.AddFile("/D/bad");
+  fs.FailAttr("/D/bad", platform::kErrOther);
+  fs.AddFile("/z");
+  ASSERT_TRUE(DropPaths({"/a", "/D", "/z"}));
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_NE(fake.messages.shown[0].text.find("/D/bad"), std::string::npos);
+  EXPECT_NE(fake.messages.shown[0].text.find("Zwischenablage wurde nicht verändert"),
+            std::string::npos);
+  EXPECT_TRUE(fake.clipboard.operations.empty());
+  EXPECT_EQ(fake.events.beeps, 0);
+  EXPECT_EQ(form.Liste[0].ListCount(), 0u);
+  EXPECT_EQ(form.Image1->frameShape(), QFrame::NoFrame);
+
+  ASSERT_TRUE(DropPaths({"/z"}));
+  EXPECT_EQ(fake.clipboard.text, "/z\r\n");
+}
+
+TEST_F(MainFormDrop, UnreadableFoldersAreNamedAfterTheTextIsWritten) {
+  auto& fs = fake.files;
+  fs.AddDir("/D");
+  fs.AddFile("/D/f");
+  fs.AddDir("/D/zu");
+  fs.FailListing("/D/zu", platform::kErrPathFileAccess);
+  fake.messages.on_show = [this] { EXPECT_EQ(fake.clipboard.text, "/D\r\n/D/f\r\n/D/zu\r\n"); };
+  ASSERT_TRUE(DropPaths({"/D"}));
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_NE(fake.messages.shown[0].text.find("1 Verzeichnis konnte nicht gelesen werden"),
+            std::string::npos);
+  EXPECT_NE(fake.messages.shown[0].text.find("\r/D/zu"), std::string::npos);
+}
+
+TEST_F(MainFormDrop, SecondDropIsRefusedWhileOneRunsAndEndeStopsIt) {
+  auto& fs = fake.files;
+  fs.AddDir("/D");
+  fs.AddDir("/D/S");
+  fs.AddFile("/D/S/f");
+  fs.AddFile("/x");
+  bool second_accepted = true;
+  bool asked_to_close = false;
+  fake.events.on_yield = [&] {
+    if (asked_to_close) return;
+    asked_to_close = true;
+    auto mime = std::make_unique<QMimeData>();
+    mime->setUrls({QUrl::fromLocalFile("/x")});
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Image1, &enter);
+    second_accepted = enter.isAccepted();
+    form.Btn[4]->click();
+  };
+  ASSERT_TRUE(DropPaths({"/D"}));
+  EXPECT_FALSE(second_accepted);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(fake.clipboard.operations.empty());
+  EXPECT_EQ(fake.events.beeps, 0);
+  EXPECT_EQ(fake.files.listed.size(), 1u);  // stopped at the first yield
+  EXPECT_EQ(form.Liste[0].ListCount(), 0u);
+}
+
+TEST_F(MainFormDrop, MoveOnlyDragsAreRefused) {
+  auto mime = std::make_unique<QMimeData>();
+  mime->setUrls({QUrl::fromLocalFile("/x")});
+  EXPECT_FALSE(Drop(mime.get(), Qt::MoveAction));
+}
+
+TEST_F(MainFormDrop, RealFoldersSortedWithoutPath) {
+  platform::PosixFileSystem real;
+  platform::Services services = platform::Current();
+  services.files = &real;
+  platform::Install(services);
+  testing::TempDir tmp;
+  tmp.MakeFile("Daten/b.txt");
+  tmp.MakeFile("Daten/A.txt");
+  tmp.MakeFile("Daten/Neu/c.txt");
+  tmp.MakeFile("Daten/.versteckt");
+  SetFlags(kDefaultFlags);
+  ASSERT_TRUE(DropPaths({tmp.Path() + "/Daten"}));
+  EXPECT_EQ(fake.clipboard.text, "A.txt\r\nb.txt\r\nc.txt\r\n");
+  platform::Install({&fake.files, &fake.clipboard, &fake.messages, &fake.events});
+}
+
+}  // namespace
+}  // namespace namvoro

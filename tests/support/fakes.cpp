@@ -1,0 +1,105 @@
+#include "tests/support/fakes.h"
+
+#include <stdexcept>
+
+namespace namvoro::testing {
+namespace {
+
+std::string ParentOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::string WithoutTrailingSeparator(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+[[noreturn]] void Fail(int number, const std::string& path) {
+  throw platform::PlatformError(number, path, "Fehler " + std::to_string(number));
+}
+
+}  // namespace
+
+void FakeFileSystem::Add(const std::string& path, Node node) {
+  node.inode = next_inode_++;
+  nodes_.at(ParentOf(path)).children.push_back(NameOf(path));
+  nodes_[path] = std::move(node);
+}
+
+void FakeFileSystem::AddDir(const std::string& path) { Add(path, Node{true, path, {}, 0, 0, 0}); }
+
+void FakeFileSystem::AddFile(const std::string& path) { Add(path, Node{false, path, {}, 0, 0, 0}); }
+
+void FakeFileSystem::AddDirLink(const std::string& path, const std::string& target) {
+  Add(path, Node{true, target, {}, 0, 0, 0});
+}
+
+const FakeFileSystem::Node& FakeFileSystem::Find(const std::string& path) const {
+  const std::string plain = WithoutTrailingSeparator(path);
+  if (const auto it = nodes_.find(plain); it != nodes_.end()) return it->second;
+  if (plain.size() > 1) {
+    // A path through a link: look the name up in the folder the link stands for.
+    const Node& parent = Resolve(ParentOf(plain));
+    const std::string inside = (parent.target == "/" ? "" : parent.target) + "/" + NameOf(plain);
+    if (const auto it = nodes_.find(inside); it != nodes_.end()) return it->second;
+  }
+  Fail(platform::kErrFileNotFound, path);
+}
+
+const FakeFileSystem::Node& FakeFileSystem::Resolve(const std::string& path) const {
+  const Node& node = Find(path);
+  if (node.target != WithoutTrailingSeparator(path) && nodes_.count(node.target) != 0 &&
+      &nodes_.at(node.target) != &node) {
+    return Resolve(node.target);
+  }
+  return node;
+}
+
+int FakeFileSystem::GetAttr(const std::string& path) {
+  const Node& node = Find(path);
+  if (node.attr_error != 0) Fail(node.attr_error, path);
+  return node.directory ? platform::kDirectory : platform::kArchive;
+}
+
+std::string FakeFileSystem::Dir(const std::string& path, int /*mask*/) {
+  listing_ = nullptr;
+  const Node& node = Resolve(path);
+  if (!node.directory) Fail(platform::kErrPathNotFound, path);
+  if (node.list_error != 0) Fail(node.list_error, path);
+  listed.push_back(path);
+  listing_ = &node;
+  listed_id_ = platform::DirId{1, node.inode};
+  next_child_ = 0;
+  return Dir();
+}
+
+std::string FakeFileSystem::Dir() {
+  if (listing_ == nullptr) return {};
+  if (next_child_ == listing_->children.size()) {
+    listing_ = nullptr;
+    return {};
+  }
+  return listing_->children[next_child_++];
+}
+
+platform::DirId FakeFileSystem::ListedDirId() { return listed_id_; }
+
+int FakeFileSystem::EntryAttr(const std::string& full_path) {
+  if (before_entry_attr) before_entry_attr(full_path);
+  return GetAttr(full_path);
+}
+
+FakePlatform::FakePlatform() : previous_(platform::Current()) {
+  platform::Install({&files, &clipboard, &messages, &events});
+  platform::ClearStop();
+}
+
+FakePlatform::~FakePlatform() {
+  if (previous_.files != nullptr) platform::Install(previous_);
+  platform::ClearStop();
+}
+
+}  // namespace namvoro::testing

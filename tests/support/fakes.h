@@ -1,0 +1,127 @@
+// Stand-ins for the platform services: a scripted file system and recorders for the rest.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace namvoro::testing {
+
+// A file system made of named nodes. Listings yield children in the order they were added.
+// Any node can be told to fail its attribute read or its listing with an error number.
+class FakeFileSystem final : public platform::FileSystem {
+ public:
+  // Paths are full paths without a trailing separator; the parent must exist (the root
+  // "/" always does).
+  void AddDir(const std::string& path);
+  void AddFile(const std::string& path);
+  // Adds an entry that reads as a directory and lists as the directory `target`, as a link
+  // to it would.
+  void AddDirLink(const std::string& path, const std::string& target);
+  void FailAttr(const std::string& path, int number) { nodes_.at(path).attr_error = number; }
+  void FailListing(const std::string& path, int number) { nodes_.at(path).list_error = number; }
+  // Called before each attribute read of a listed entry, with its full path.
+  std::function<void(const std::string&)> before_entry_attr;
+
+  std::vector<std::string> listed;  // every directory listed, in order
+
+  int GetAttr(const std::string& path) override;
+  std::string Dir(const std::string& path, int mask) override;
+  std::string Dir() override;
+  platform::DirId ListedDirId() override;
+  int EntryAttr(const std::string& full_path) override;
+
+ private:
+  struct Node {
+    bool directory = false;
+    std::string target;  // the directory a link stands for; itself otherwise
+    std::vector<std::string> children;
+    int attr_error = 0;
+    int list_error = 0;
+    std::uint64_t inode = 0;
+  };
+  void Add(const std::string& path, Node node);
+  const Node& Find(const std::string& path) const;
+  const Node& Resolve(const std::string& path) const;
+
+  std::map<std::string, Node> nodes_{{"/", Node{true, "/", {}, 0, 0, 1}}};
+  std::uint64_t next_inode_ = 2;
+  const Node* listing_ = nullptr;
+  std::size_t next_child_ = 0;
+  platform::DirId listed_id_;
+};
+
+class RecordingClipboard final : public platform::Clipboard {
+ public:
+  void Clear() override { operations.push_back("clear"); }
+  void SetText(const std::string& text) override {
+    operations.push_back("set");
+    this->text = text;
+  }
+  std::vector<std::string> operations;
+  std::string text;
+};
+
+struct Message {
+  std::string text;
+  platform::MsgIcon icon;
+  std::string title;
+};
+
+class RecordingMessageBox final : public platform::MessageBox {
+ public:
+  void Show(const std::string& text, platform::MsgIcon icon, const std::string& title) override {
+    shown.push_back({text, icon, title});
+    if (on_show) on_show();
+  }
+  std::vector<Message> shown;
+  std::function<void()> on_show;
+};
+
+class RecordingEventLoop final : public platform::EventLoop {
+ public:
+  void ProcessPendingEvents() override {
+    ++yields;
+    if (on_yield) on_yield();
+  }
+  void Beep() override { ++beeps; }
+  int yields = 0;
+  int beeps = 0;
+  std::function<void()> on_yield;
+};
+
+class FakeDataObject final : public platform::DataObject {
+ public:
+  FakeDataObject(bool file_list, std::vector<std::string> paths)
+      : file_list_(file_list), paths_(std::move(paths)) {}
+  bool GetFormat(int format) const override {
+    return format == platform::kFormatFileList && file_list_;
+  }
+  int FilesCount() const override { return static_cast<int>(paths_.size()); }
+  std::string Files(int i) const override { return paths_.at(static_cast<std::size_t>(i - 1)); }
+
+ private:
+  bool file_list_;
+  std::vector<std::string> paths_;
+};
+
+// All fakes, installed for as long as the object lives.
+struct FakePlatform {
+  FakePlatform();
+  ~FakePlatform();
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
+
+  FakeFileSystem files;
+  RecordingClipboard clipboard;
+  RecordingMessageBox messages;
+  RecordingEventLoop events;
+
+ private:
+  platform::Services previous_;
+};
+
+}  // namespace namvoro::testing
