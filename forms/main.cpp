@@ -6,6 +6,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/qt_services.h"
 #include "platform/qt_signals.h"
+#include "platform/qt_system.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ int main(int argc, char* argv[]) {
   namvoro::platform::QtClipboard clipboard;
   namvoro::platform::QtMessageBox messages;
   namvoro::platform::QtEventLoop events;
-  namvoro::platform::Install({&files, &clipboard, &messages, &events});
+  namvoro::platform::QtSettingsStore settings;
+  namvoro::platform::QtSystem system;
+  namvoro::platform::Install({&files, &clipboard, &messages, &events, &settings, &system, {}});
 
   namvoro::MainForm form;
   form.Form_Load();

@@ -1,6 +1,7 @@
 #include "forms/main_form.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QIcon>
 #include <QMimeData>
@@ -42,8 +43,13 @@ bool On(int flag) { return OptionFlags[static_cast<std::size_t>(flag)] != 0; }
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   InitPictures();
-  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  // The window is made for the classic 8-point dialog font; larger desktop fonts would
+  // not fit the captions into the narrow buttons.
+  QFont font = this->font();
+  if (font.pointSizeF() > 8) font.setPointSizeF(8);
+  setFont(font);
   QIcon icon(QStringLiteral(":/pictures/icon32.xpm"));
   icon.addFile(QStringLiteral(":/pictures/icon16.xpm"));
   setWindowIcon(icon);

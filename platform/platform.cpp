@@ -9,7 +9,8 @@ bool g_stop = false;
 }  // namespace
 
 void Install(const Services& services) {
-  assert(services.files && services.clipboard && services.messages && services.events);
+  assert(services.files && services.clipboard && services.messages && services.events &&
+         services.settings && services.system);
   g_services = services;
 }
 

@@ -114,14 +114,106 @@ class DataObject {
 // The clipboard format of the shell's list of dropped file-system objects.
 inline constexpr int kFormatFileList = 15;
 
+// The per-user settings store: texts addressed by application, section and key.
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  // The stored text, or `default_value` when the key holds none.
+  virtual std::string GetSetting(const std::string& app, const std::string& section,
+                                 const std::string& key, const std::string& default_value) = 0;
+  // Throws PlatformError when the value cannot be written.
+  virtual void SaveSetting(const std::string& app, const std::string& section,
+                           const std::string& key, const std::string& value) = 0;
+};
+
+using HWND = std::uintptr_t;
+inline constexpr HWND HWND_TOPMOST = static_cast<HWND>(-1);
+inline constexpr HWND HWND_NOTOPMOST = static_cast<HWND>(-2);
+inline constexpr unsigned SWP_NOSIZE = 1;
+inline constexpr unsigned SWP_NOMOVE = 2;
+
+// The platform's version record; its size field holds 148.
+struct OSVERSIONINFOA {
+  std::uint32_t dwOSVersionInfoSize;
+  std::uint32_t dwMajorVersion;
+  std::uint32_t dwMinorVersion;
+  std::uint32_t dwBuildNumber;
+  std::uint32_t dwPlatformId;
+  char szCSDVersion[128];
+};
+static_assert(sizeof(OSVERSIONINFOA) == 148);
+
+struct Date {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+// Window system, shell and system queries.
+class System {
+ public:
+  virtual ~System() = default;
+  // Changes the stacking of the window `hwnd`; the result is non-zero on success.
+  virtual int SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy,
+                           unsigned flags) = 0;
+  virtual HWND GetDesktopWindow() = 0;
+  // Asks the desktop to open `file` with `operation`; the result is greater than 32 on
+  // success.
+  virtual std::intptr_t ShellExecuteA(HWND owner, const std::string& operation,
+                                      const std::string& file, const std::string& parameters,
+                                      const std::string& directory, int show_cmd) = 0;
+  // Fills the version record; non-zero on success.
+  virtual int GetVersionExA(OSVERSIONINFOA* info) = 0;
+  // Full path of the running program file, links resolved.
+  virtual std::string AppPath() = 0;
+  // Size of the primary screen in twips.
+  virtual double ScreenWidth() = 0;
+  virtual double ScreenHeight() = 0;
+  virtual double TwipsPerPixel() = 0;
+  virtual Date Today() = 0;
+};
+
+// A window as the modules see it: position and size in twips, and its native handle.
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual double Left() = 0;
+  virtual double Top() = 0;
+  virtual double Width() = 0;
+  virtual double Height() = 0;
+  virtual void SetLeft(double twips) = 0;
+  virtual void SetTop(double twips) = 0;
+  virtual HWND hWnd() = 0;
+};
+
+// The options dialog as the modules see it: a window with an indexed set of option buttons.
+class OptionDialog : public virtual Window {
+ public:
+  // Whether button `index` (0 to 13) is selected.
+  virtual bool OptValue(int index) = 0;
+  // Selects or clears button `index`; selecting raises its click at once.
+  virtual void SetOptValue(int index, bool value) = 0;
+};
+
+// The program's windows, reached by the modules as program-wide objects. A dialog is
+// created on its first touch.
+struct Forms {
+  Window* (*main_form)() = nullptr;
+  OptionDialog* (*option_form)() = nullptr;
+};
+
 struct Services {
   FileSystem* files = nullptr;
   Clipboard* clipboard = nullptr;
   MessageBox* messages = nullptr;
   EventLoop* events = nullptr;
+  SettingsStore* settings = nullptr;
+  System* system = nullptr;
+  Forms forms;
 };
 
-// Installs the services the program uses from now on. Every member must be set.
+// Installs the services the program uses from now on. Every service must be set; the forms
+// where the program has them.
 void Install(const Services& services);
 const Services& Current();
 

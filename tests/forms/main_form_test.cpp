@@ -284,7 +284,8 @@ TEST_F(MainFormDrop, RealFoldersSortedWithoutPath) {
   SetFlags(kDefaultFlags);
   ASSERT_TRUE(DropPaths({tmp.Path() + "/Daten"}));
   EXPECT_EQ(fake.clipboard.text, "A.txt\r\nb.txt\r\nc.txt\r\n");
-  platform::Install({&fake.files, &fake.clipboard, &fake.messages, &fake.events});
+  services.files = &fake.files;
+  platform::Install(services);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ int FakeFileSystem::EntryAttr(const std::string& full_path) {
 }
 
 FakePlatform::FakePlatform() : previous_(platform::Current()) {
-  platform::Install({&files, &clipboard, &messages, &events});
+  platform::Install({&files, &clipboard, &messages, &events, &settings, &system, {}});
   platform::ClearStop();
 }
 

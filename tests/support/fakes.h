@@ -108,6 +108,99 @@ class FakeDataObject final : public platform::DataObject {
   std::vector<std::string> paths_;
 };
 
+// Settings in memory, addressed as the real store addresses them.
+class MemorySettings final : public platform::SettingsStore {
+ public:
+  std::string GetSetting(const std::string& app, const std::string& section,
+                         const std::string& key, const std::string& default_value) override {
+    const auto it = values.find(app + "|" + section + "|" + key);
+    return it == values.end() ? default_value : it->second;
+  }
+  void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                   const std::string& value) override {
+    if (fail_saves) throw platform::PlatformError(platform::kErrOther, key, "Schreibfehler");
+    values[app + "|" + section + "|" + key] = value;
+    ++saves;
+  }
+  // "application|section|key" -> text
+  std::map<std::string, std::string> values;
+  int saves = 0;
+  bool fail_saves = false;
+};
+
+// A recording stand-in for the window system, the shell and the system queries.
+class FakeSystem final : public platform::System {
+ public:
+  struct WindowPosCall {
+    platform::HWND hwnd;
+    platform::HWND insert_after;
+    int x, y, cx, cy;
+    unsigned flags;
+  };
+  struct ShellCall {
+    platform::HWND owner;
+    std::string operation, file, parameters, directory;
+    int show_cmd;
+  };
+  int SetWindowPos(platform::HWND hwnd, platform::HWND insert_after, int x, int y, int cx, int cy,
+                   unsigned flags) override {
+    window_pos_calls.push_back({hwnd, insert_after, x, y, cx, cy, flags});
+    return 1;
+  }
+  platform::HWND GetDesktopWindow() override { return kDesktop; }
+  std::intptr_t ShellExecuteA(platform::HWND owner, const std::string& operation,
+                              const std::string& file, const std::string& parameters,
+                              const std::string& directory, int show_cmd) override {
+    shell_calls.push_back({owner, operation, file, parameters, directory, show_cmd});
+    return 42;
+  }
+  int GetVersionExA(platform::OSVERSIONINFOA* info) override {
+    if (!version_ok) return 0;
+    info->dwMajorVersion = version.dwMajorVersion;
+    info->dwMinorVersion = version.dwMinorVersion;
+    info->dwBuildNumber = version.dwBuildNumber;
+    info->dwPlatformId = version.dwPlatformId;
+    return 1;
+  }
+  std::string AppPath() override { return app_path; }
+  double ScreenWidth() override { return screen_width; }
+  double ScreenHeight() override { return screen_height; }
+  double TwipsPerPixel() override { return twips_per_pixel; }
+  platform::Date Today() override { return today; }
+
+  static constexpr platform::HWND kDesktop = 0xDE5C;
+  std::vector<WindowPosCall> window_pos_calls;
+  std::vector<ShellCall> shell_calls;
+  platform::OSVERSIONINFOA version{148, 6, 1, 7601, 2, {}};
+  bool version_ok = true;
+  std::string app_path = "/opt/namvoro/namvoro";
+  double screen_width = 1024 * 15.0;
+  double screen_height = 768 * 15.0;
+  double twips_per_pixel = 15.0;
+  platform::Date today{2026, 12, 12};
+};
+
+// A window that keeps its position in twips.
+class FakeWindow : public virtual platform::Window {
+ public:
+  double Left() override { return left; }
+  double Top() override { return top; }
+  double Width() override { return width; }
+  double Height() override { return height; }
+  void SetLeft(double twips) override {
+    left = twips;
+    moves.push_back("left");
+  }
+  void SetTop(double twips) override {
+    top = twips;
+    moves.push_back("top");
+  }
+  platform::HWND hWnd() override { return hwnd; }
+  double left = 0, top = 0, width = 915, height = 2670;
+  platform::HWND hwnd = 0x1000;
+  std::vector<std::string> moves;
+};
+
 // All fakes, installed for as long as the object lives.
 struct FakePlatform {
   FakePlatform();
@@ -119,6 +212,8 @@ struct FakePlatform {
   RecordingClipboard clipboard;
   RecordingMessageBox messages;
   RecordingEventLoop events;
+  MemorySettings settings;
+  FakeSystem system;
 
  private:
   platform::Services previous_;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/platform.h"
+
+namespace namvoro::platform {
+
+// Window system and shell through Qt, system queries through POSIX.
+class QtSystem final : public System {
+ public:
+  int SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy,
+                   unsigned flags) override;
+  HWND GetDesktopWindow() override;
+  std::intptr_t ShellExecuteA(HWND owner, const std::string& operation, const std::string& file,
+                              const std::string& parameters, const std::string& directory,
+                              int show_cmd) override;
+  int GetVersionExA(OSVERSIONINFOA* info) override;
+  std::string AppPath() override;
+  double ScreenWidth() override;
+  double ScreenHeight() override;
+  double TwipsPerPixel() override;
+  Date Today() override;
+};
+
+// The settings store as INI files below the user's configuration folder:
+// <application>/<section>.ini, keys in its general group.
+class QtSettingsStore final : public SettingsStore {
+ public:
+  std::string GetSetting(const std::string& app, const std::string& section,
+                         const std::string& key, const std::string& default_value) override;
+  void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                   const std::string& value) override;
+};
+
+}  // namespace namvoro::platform
