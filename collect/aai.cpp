@@ -47,7 +47,8 @@ void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
     UnreadableDirs.Reset();
   }
   std::string dir = Path;
-  if (dir.empty() || dir.back() != platform::kPathSeparator) dir.push_back(platform::kPathSeparator);
+  if (dir.empty() || dir.back() != platform::kPathSeparator)
+    dir.push_back(platform::kPathSeparator);
 
   std::string name;
   platform::DirId id;

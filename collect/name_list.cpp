@@ -83,7 +83,8 @@ void NameList::Order() {
     const std::string_view entry = entries_[i + 1];
     const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
         icu::StringPiece(entry.data(), static_cast<std::int32_t>(entry.size())));
-    auto length = collator_->getSortKey(text, buffer.data(), static_cast<std::int32_t>(buffer.size()));
+    auto length =
+        collator_->getSortKey(text, buffer.data(), static_cast<std::int32_t>(buffer.size()));
     if (static_cast<std::size_t>(length) > buffer.size()) {
       buffer.resize(static_cast<std::size_t>(length));
       length = collator_->getSortKey(text, buffer.data(), length);

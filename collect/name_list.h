@@ -39,7 +39,7 @@ class NameList {
   void Order();
 
   bool sorted_;
-  PathArray entries_;             // element i + 1 is entry i in order of addition
+  PathArray entries_;               // element i + 1 is entry i in order of addition
   std::vector<std::size_t> order_;  // sorted lists: positions in order of the collation
   bool ordered_ = true;
   std::unique_ptr<icu::Collator> collator_;

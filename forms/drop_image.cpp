@@ -23,7 +23,9 @@ bool ChooseAction(QDropEvent* event) {
 
 }  // namespace
 
-DropImage::DropImage(QWidget* parent) : QLabel(parent) { setAcceptDrops(true); }
+DropImage::DropImage(QWidget* parent) : QLabel(parent) {
+  setAcceptDrops(true);
+}
 
 void DropImage::dragEnterEvent(QDragEnterEvent* event) {
   if (!refusing_ && ChooseAction(event)) {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "forms/main_form.h"
+#include "forms/program_forms.h"
 #include "platform/posix_file_system.h"
 #include "platform/qt_services.h"
 #include "platform/qt_signals.h"
@@ -40,14 +40,17 @@ int main(int argc, char* argv[]) {
   namvoro::platform::QtEventLoop events;
   namvoro::platform::QtSettingsStore settings;
   namvoro::platform::QtSystem system;
-  namvoro::platform::Install({&files, &clipboard, &messages, &events, &settings, &system, {}});
+  namvoro::platform::Install(
+      {&files, &clipboard, &messages, &events, &settings, &system, namvoro::ProgramForms()});
 
+  // In place before anything else can take long, so that an early SIGTERM ends the program
+  // through its event loop as well.
+  namvoro::platform::HandleTerminationSignals([] {
+    if (namvoro::MainForm* form = namvoro::MainForm::Instance()) form->close();
+    QApplication::quit();
+  });
   namvoro::MainForm form;
   form.Form_Load();
   form.show();
-  namvoro::platform::HandleTerminationSignals([&form] {
-    form.close();
-    QApplication::quit();
-  });
   return app.exec();
 }

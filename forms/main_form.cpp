@@ -1,7 +1,6 @@
 #include "forms/main_form.h"
 
 #include <QCloseEvent>
-#include <QFont>
 #include <QGroupBox>
 #include <QIcon>
 #include <QMimeData>
@@ -14,11 +13,17 @@
 #include "collect/aai.h"
 #include "collect/entry_format.h"
 #include "forms/drop_image.h"
+#include "forms/form_font.h"
+#include "forms/option_form.h"
 #include "options/module1.h"
+#include "options/options.h"
 #include "platform/qt_services.h"
+#include "shell/placement.h"
 
 // The pictures live in a static library; their registration has to be asked for.
-static void InitPictures() { Q_INIT_RESOURCE(pictures); }
+static void InitPictures() {
+  Q_INIT_RESOURCE(pictures);
+}
 
 namespace namvoro {
 
@@ -37,19 +42,26 @@ constexpr ButtonSpec kButtons[] = {
 // How many unreadable folders the closing message names.
 constexpr std::size_t kUnreadableNamed = 3;
 
-bool On(int flag) { return OptionFlags[static_cast<std::size_t>(flag)] != 0; }
+bool On(int flag) {
+  return OptionFlags[static_cast<std::size_t>(flag)] != 0;
+}
 
 }  // namespace
 
-MainForm::MainForm(QWidget* parent) : QWidget(parent) {
+namespace {
+MainForm* g_instance = nullptr;
+}  // namespace
+
+MainForm* MainForm::Instance() {
+  return g_instance;
+}
+
+MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   InitPictures();
+  g_instance = this;
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  // The window is made for the classic 8-point dialog font; larger desktop fonts would
-  // not fit the captions into the narrow buttons.
-  QFont font = this->font();
-  if (font.pointSizeF() > 8) font.setPointSizeF(8);
-  setFont(font);
+  setFont(FormFont(font()));
   QIcon icon(QStringLiteral(":/pictures/icon32.xpm"));
   icon.addFile(QStringLiteral(":/pictures/icon16.xpm"));
   setWindowIcon(icon);
@@ -74,20 +86,31 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
     const std::int16_t index = spec.index;
     connect(button, &QPushButton::clicked, this, [this, index] { Btn_Click(index); });
   }
-  // Tab order: the buttons, then the frame; "&Ende" last.
+  // Keyboard order: the buttons top to bottom (the frame takes no focus).
   setTabOrder(Btn[0], Btn[1]);
   setTabOrder(Btn[1], Btn[2]);
-  setTabOrder(Btn[2], DropFrame);
-  setTabOrder(DropFrame, Btn[4]);
+  setTabOrder(Btn[2], Btn[4]);
 
   connect(Image1, &DropImage::Dropped, this, &MainForm::OnDropped);
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm() {
+  if (g_instance == this) g_instance = nullptr;
+}
 
-void MainForm::Form_Load() { setWindowTitle(QString::fromUtf8(kAppTitle)); }
+void MainForm::Form_Load() {
+  setWindowTitle(QString::fromUtf8(kAppTitle));
+  ORBSAMMLUNG::RestoreFormPosition(*this);
+  Module1::LoadOptions();
+}
 
-void MainForm::Form_Unload() {}
+void MainForm::Form_Unload() {
+  try {
+    ORBSAMMLUNG::SaveFormPosition(*this);
+  } catch (const platform::PlatformError& e) {
+    ReportSettingsError(e);
+  }
+}
 
 void MainForm::closeEvent(QCloseEvent* event) {
   // A running drop stops at its next yield and writes nothing.
@@ -98,6 +121,10 @@ void MainForm::closeEvent(QCloseEvent* event) {
 
 void MainForm::Btn_Click(std::int16_t Index) {
   switch (Index) {
+    case 0:
+      Module1::FillOptionButtons();
+      OptionForm::Loaded()->exec();
+      break;
     case 4:
       close();
       break;
@@ -154,9 +181,10 @@ void MainForm::RunDrop(const platform::DataObject& Data) {
 void MainForm::ReportUnreadableDirs() {
   if (unreadable_dirs_.empty()) return;
   const std::size_t n = unreadable_dirs_.size();
-  std::string text = n == 1 ? "1 Verzeichnis konnte nicht gelesen werden (Zugriff verweigert):"
-                            : std::to_string(n) +
-                                  " Verzeichnisse konnten nicht gelesen werden (Zugriff verweigert):";
+  std::string text =
+      n == 1
+          ? "1 Verzeichnis konnte nicht gelesen werden (Zugriff verweigert):"
+          : std::to_string(n) + " Verzeichnisse konnten nicht gelesen werden (Zugriff verweigert):";
   for (std::size_t i = 0; i < n && i < kUnreadableNamed; ++i) text += "\r" + unreadable_dirs_[i];
   if (n > kUnreadableNamed) text += "\r...";
   text += "\rIhre Inhalte fehlen in der Liste.";
@@ -176,9 +204,10 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
   for (int i = 1; i <= n; ++i) {
     const std::string name = Data.Files(i);
     if (name.find('?') != std::string::npos) {
-      services.messages->Show("Der Verzeichnisname '" + name +
-                                  "'\renthält ungültige Zeichen und wird daher nicht berücksichtigt.",
-                              platform::MsgIcon::kNone, kAppTitle);
+      services.messages->Show(
+          "Der Verzeichnisname '" + name +
+              "'\renthält ungültige Zeichen und wird daher nicht berücksichtigt.",
+          platform::MsgIcon::kNone, kAppTitle);
     } else if (services.files->GetAttr(name) & platform::kDirectory) {
       if (!On(Module1::kFileNamesOnly)) AddToList(name);
       if (On(Module1::kExpandDirs)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collect/name_list.h"
+#include "forms/widget_window.h"
 #include "platform/platform.h"
 
 class QGroupBox;
@@ -21,7 +22,7 @@ class DropImage;
 
 // The start-up window: the drop picture and four buttons. A drop on the picture becomes
 // clipboard text with one formatted name per line.
-class MainForm : public QWidget {
+class MainForm : public QWidget, public WidgetWindow {
   Q_OBJECT
 
  public:
@@ -40,6 +41,9 @@ class MainForm : public QWidget {
   // clipboard untouched.
   void RunDrop(const platform::DataObject& Data);
   bool DropRunning() const { return drop_running_; }
+
+  // The program's main window, as the modules reach it; null when there is none.
+  static MainForm* Instance();
 
   QGroupBox* DropFrame = nullptr;
   DropImage* Image1 = nullptr;

@@ -14,15 +14,23 @@ void Install(const Services& services) {
   g_services = services;
 }
 
-const Services& Current() { return g_services; }
+const Services& Current() {
+  return g_services;
+}
 
 void DoEvents() {
   g_services.events->ProcessPendingEvents();
   if (g_stop) throw WorkStopped();
 }
 
-void RequestStop() { g_stop = true; }
-void ClearStop() { g_stop = false; }
-bool StopRequested() { return g_stop; }
+void RequestStop() {
+  g_stop = true;
+}
+void ClearStop() {
+  g_stop = false;
+}
+bool StopRequested() {
+  return g_stop;
+}
 
 }  // namespace namvoro::platform

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -34,7 +35,9 @@ enum ErrorNumber : int {
 class PlatformError : public std::runtime_error {
  public:
   PlatformError(int number, std::string path, std::string reason)
-      : std::runtime_error(reason), number_(number), path_(std::move(path)),
+      : std::runtime_error(reason),
+        number_(number),
+        path_(std::move(path)),
         reason_(std::move(reason)) {}
   int Number() const { return number_; }
   const std::string& Path() const { return path_; }
@@ -198,8 +201,8 @@ class OptionDialog : public virtual Window {
 // The program's windows, reached by the modules as program-wide objects. A dialog is
 // created on its first touch.
 struct Forms {
-  Window* (*main_form)() = nullptr;
-  OptionDialog* (*option_form)() = nullptr;
+  std::function<Window*()> main_form;
+  std::function<OptionDialog*()> option_form;
 };
 
 struct Services {

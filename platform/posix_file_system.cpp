@@ -11,7 +11,9 @@
 namespace namvoro::platform {
 namespace {
 
-bool IsDotName(const char* name) { return name[0] == '.'; }
+bool IsDotName(const char* name) {
+  return name[0] == '.';
+}
 
 int AttrFromMode(mode_t mode, bool dot_name) {
   int attr = S_ISDIR(mode) ? kDirectory : 0;
@@ -86,7 +88,9 @@ std::string ReasonText(int err) {
   }
 }
 
-PosixFileSystem::~PosixFileSystem() { CloseListing(); }
+PosixFileSystem::~PosixFileSystem() {
+  CloseListing();
+}
 
 void PosixFileSystem::CloseListing() {
   if (dir_ != nullptr) closedir(dir_);
@@ -137,7 +141,9 @@ std::string PosixFileSystem::Dir() {
   }
 }
 
-DirId PosixFileSystem::ListedDirId() { return dir_id_; }
+DirId PosixFileSystem::ListedDirId() {
+  return dir_id_;
+}
 
 int PosixFileSystem::EntryAttr(const std::string& full_path) {
   const bool dot = IsDotName(entry_raw_.c_str());

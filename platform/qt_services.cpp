@@ -11,7 +11,9 @@
 
 namespace namvoro::platform {
 
-void QtClipboard::Clear() { QGuiApplication::clipboard()->clear(); }
+void QtClipboard::Clear() {
+  QGuiApplication::clipboard()->clear();
+}
 
 void QtClipboard::SetText(const std::string& text) {
   QGuiApplication::clipboard()->setText(QString::fromStdString(text));
@@ -20,32 +22,44 @@ void QtClipboard::SetText(const std::string& text) {
 void QtMessageBox::Show(const std::string& text, MsgIcon icon, const std::string& title) {
   // A lone carriage return separates lines; the dialog wants line feeds.
   QString shown = QString::fromStdString(text);
-  shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QMessageBox box(icon == MsgIcon::kInformation ? QMessageBox::Information : QMessageBox::NoIcon,
                   QString::fromStdString(title), shown, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();
 }
 
-void QtEventLoop::ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtEventLoop::ProcessPendingEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
-void QtEventLoop::Beep() { QApplication::beep(); }
+void QtEventLoop::Beep() {
+  QApplication::beep();
+}
 
 DroppedData::DroppedData(const QMimeData& mime) {
   const QString uri_list_type = QStringLiteral("text/uri-list");
   if (!mime.hasFormat(uri_list_type)) return;
   const QByteArray data = mime.data(uri_list_type);
-  auto paths = LocalPathsFromUriList(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+  auto paths = LocalPathsFromUriList(
+      std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
   if (!paths) return;
   file_list_ = true;
   paths_ = std::move(*paths);
 }
 
-bool DroppedData::GetFormat(int format) const { return format == kFormatFileList && file_list_; }
+bool DroppedData::GetFormat(int format) const {
+  return format == kFormatFileList && file_list_;
+}
 
-int DroppedData::FilesCount() const { return static_cast<int>(paths_.size()); }
+int DroppedData::FilesCount() const {
+  return static_cast<int>(paths_.size());
+}
 
-std::string DroppedData::Files(int i) const { return paths_.at(static_cast<std::size_t>(i - 1)); }
+std::string DroppedData::Files(int i) const {
+  return paths_.at(static_cast<std::size_t>(i - 1));
+}
 
 double TwipsPerPixel() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -53,10 +67,13 @@ double TwipsPerPixel() {
   return 1440.0 / (dpi > 0 ? dpi : 96.0);
 }
 
-int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel())); }
+int TwipsToPixels(double twips) {
+  return static_cast<int>(std::lround(twips / TwipsPerPixel()));
+}
 
 QRect TwipsRect(double left, double top, double width, double height) {
-  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+               TwipsToPixels(height));
 }
 
 }  // namespace namvoro::platform

@@ -1,10 +1,10 @@
 #include "platform/qt_signals.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace namvoro::platform {
 namespace {
@@ -20,8 +20,8 @@ extern "C" void OnTerminationSignal(int) {
 
 void HandleTerminationSignals(std::function<void()> on_signal) {
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signal_fds) != 0) return;
-  auto* notifier = new QSocketNotifier(g_signal_fds[1], QSocketNotifier::Read,
-                                       QCoreApplication::instance());
+  auto* notifier =
+      new QSocketNotifier(g_signal_fds[1], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, notifier,
                    [on_signal = std::move(on_signal)] {
                      char byte;

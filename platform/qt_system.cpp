@@ -1,5 +1,7 @@
 #include "platform/qt_system.h"
 
+#include <sys/utsname.h>
+#include <unistd.h>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -9,8 +11,6 @@
 #include <QWindow>
 #include <ctime>
 #include <memory>
-#include <sys/utsname.h>
-#include <unistd.h>
 
 #include "platform/kernel_release.h"
 #include "platform/qt_services.h"
@@ -36,9 +36,9 @@ QUrl TargetUrl(const std::string& file) {
 }
 
 std::unique_ptr<QSettings> Store(const std::string& app, const std::string& section) {
-  auto settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                              QString::fromStdString(app),
-                                              QString::fromStdString(section));
+  auto settings =
+      std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                  QString::fromStdString(app), QString::fromStdString(section));
   settings->setFallbacksEnabled(false);
   return settings;
 }
@@ -58,7 +58,9 @@ int QtSystem::SetWindowPos(HWND hwnd, HWND insert_after, int /*x*/, int /*y*/, i
   return 1;
 }
 
-HWND QtSystem::GetDesktopWindow() { return 0; }
+HWND QtSystem::GetDesktopWindow() {
+  return 0;
+}
 
 std::intptr_t QtSystem::ShellExecuteA(HWND /*owner*/, const std::string& /*operation*/,
                                       const std::string& file, const std::string& /*parameters*/,
@@ -93,7 +95,9 @@ double QtSystem::ScreenHeight() {
   return screen != nullptr ? screen->size().height() * TwipsPerPixel() : 0;
 }
 
-double QtSystem::TwipsPerPixel() { return platform::TwipsPerPixel(); }
+double QtSystem::TwipsPerPixel() {
+  return platform::TwipsPerPixel();
+}
 
 Date QtSystem::Today() {
   const std::time_t now = std::time(nullptr);

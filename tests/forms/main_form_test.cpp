@@ -12,6 +12,7 @@
 
 #include "collect/aai.h"
 #include "forms/drop_image.h"
+#include "forms/program_forms.h"
 #include "options/module1.h"
 #include "platform/posix_file_system.h"
 #include "platform/qt_services.h"
@@ -37,9 +38,12 @@ constexpr const char* kEverything = "10100011000110";
 class MainFormDrop : public ::testing::Test {
  protected:
   MainFormDrop() {
-    SetFlags(kEverything);
+    platform::Services services = platform::Current();
+    services.forms = ProgramForms();
+    platform::Install(services);
     form.Form_Load();
     form.show();
+    SetFlags(kEverything);
   }
   ~MainFormDrop() override { SetFlags("00000000000000"); }
 
@@ -180,7 +184,8 @@ TEST_F(MainFormDrop, NonFilePayloadsGetTheirMessageAndChangeNothing) {
     fake.messages.shown.clear();
     ASSERT_TRUE(Drop(mime));
     ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, "Bitte nur Datei- und Verzeichnisnamen in die Liste ziehen.");
+    EXPECT_EQ(fake.messages.shown[0].text,
+              "Bitte nur Datei- und Verzeichnisnamen in die Liste ziehen.");
     EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
     EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
   }

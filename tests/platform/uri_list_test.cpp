@@ -12,7 +12,8 @@ TEST(LocalPathsFromUriList, FileLists) {
     const char* uri_list;
     Paths expected;
   } cases[] = {
-      {"file:///home/anna/a.txt\r\nfile:///home/anna/Neu/\r\n", {"/home/anna/a.txt", "/home/anna/Neu"}},
+      {"file:///home/anna/a.txt\r\nfile:///home/anna/Neu/\r\n",
+       {"/home/anna/a.txt", "/home/anna/Neu"}},
       {"# comment\r\nfile://localhost/tmp/x\r\n", {"/tmp/x"}},
       {"file:///tmp/Gr%C3%BC%C3%9Fe%20und%20mehr", {"/tmp/Grüße und mehr"}},
       {"file:///tmp/caf%E9", {"/tmp/caf?"}},
@@ -30,9 +31,9 @@ TEST(LocalPathsFromUriList, FileLists) {
 }
 
 TEST(LocalPathsFromUriList, AnythingButLocalFilesIsNoFileList) {
-  for (const char* uri_list : {"http://example.com/a", "trash:///a.txt",
-                               "file:///tmp/a\r\nhttp://example.com/b", "file://otherhost/tmp/a",
-                               "file://localhostx/tmp/a", "plain text"}) {
+  for (const char* uri_list :
+       {"http://example.com/a", "trash:///a.txt", "file:///tmp/a\r\nhttp://example.com/b",
+        "file://otherhost/tmp/a", "file://localhostx/tmp/a", "plain text"}) {
     EXPECT_FALSE(LocalPathsFromUriList(uri_list).has_value()) << uri_list;
   }
 }

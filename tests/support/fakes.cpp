@@ -10,7 +10,9 @@ std::string ParentOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string NameOf(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
 
 std::string WithoutTrailingSeparator(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -29,9 +31,13 @@ void FakeFileSystem::Add(const std::string& path, Node node) {
   nodes_[path] = std::move(node);
 }
 
-void FakeFileSystem::AddDir(const std::string& path) { Add(path, Node{true, path, {}, 0, 0, 0}); }
+void FakeFileSystem::AddDir(const std::string& path) {
+  Add(path, Node{true, path, {}, 0, 0, 0});
+}
 
-void FakeFileSystem::AddFile(const std::string& path) { Add(path, Node{false, path, {}, 0, 0, 0}); }
+void FakeFileSystem::AddFile(const std::string& path) {
+  Add(path, Node{false, path, {}, 0, 0, 0});
+}
 
 void FakeFileSystem::AddDirLink(const std::string& path, const std::string& target) {
   Add(path, Node{true, target, {}, 0, 0, 0});
@@ -85,7 +91,9 @@ std::string FakeFileSystem::Dir() {
   return listing_->children[next_child_++];
 }
 
-platform::DirId FakeFileSystem::ListedDirId() { return listed_id_; }
+platform::DirId FakeFileSystem::ListedDirId() {
+  return listed_id_;
+}
 
 int FakeFileSystem::EntryAttr(const std::string& full_path) {
   if (before_entry_attr) before_entry_attr(full_path);

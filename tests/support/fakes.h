@@ -111,8 +111,8 @@ class FakeDataObject final : public platform::DataObject {
 // Settings in memory, addressed as the real store addresses them.
 class MemorySettings final : public platform::SettingsStore {
  public:
-  std::string GetSetting(const std::string& app, const std::string& section,
-                         const std::string& key, const std::string& default_value) override {
+  std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
+                         const std::string& default_value) override {
     const auto it = values.find(app + "|" + section + "|" + key);
     return it == values.end() ? default_value : it->second;
   }
@@ -145,6 +145,7 @@ class FakeSystem final : public platform::System {
   int SetWindowPos(platform::HWND hwnd, platform::HWND insert_after, int x, int y, int cx, int cy,
                    unsigned flags) override {
     window_pos_calls.push_back({hwnd, insert_after, x, y, cx, cy, flags});
+    if (on_window_pos) on_window_pos();
     return 1;
   }
   platform::HWND GetDesktopWindow() override { return kDesktop; }
@@ -170,6 +171,7 @@ class FakeSystem final : public platform::System {
 
   static constexpr platform::HWND kDesktop = 0xDE5C;
   std::vector<WindowPosCall> window_pos_calls;
+  std::function<void()> on_window_pos;
   std::vector<ShellCall> shell_calls;
   platform::OSVERSIONINFOA version{148, 6, 1, 7601, 2, {}};
   bool version_ok = true;

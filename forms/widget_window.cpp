@@ -1,0 +1,48 @@
+#include "forms/widget_window.h"
+
+#include <cmath>
+
+#include "about/program.h"
+#include "platform/qt_services.h"
+
+namespace namvoro {
+
+double WidgetWindow::Left() {
+  return widget_->frameGeometry().x() * platform::TwipsPerPixel();
+}
+
+double WidgetWindow::Top() {
+  return widget_->frameGeometry().y() * platform::TwipsPerPixel();
+}
+
+double WidgetWindow::Width() {
+  return widget_->frameGeometry().width() * platform::TwipsPerPixel();
+}
+
+double WidgetWindow::Height() {
+  return widget_->frameGeometry().height() * platform::TwipsPerPixel();
+}
+
+void WidgetWindow::SetLeft(double twips) {
+  widget_->move(platform::TwipsToPixels(twips), widget_->frameGeometry().y());
+}
+
+void WidgetWindow::SetTop(double twips) {
+  widget_->move(widget_->frameGeometry().x(), platform::TwipsToPixels(twips));
+}
+
+platform::HWND WidgetWindow::hWnd() {
+  return static_cast<platform::HWND>(widget_->winId());
+}
+
+void ReportSettingsError(const platform::PlatformError& error) {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  platform::Current().messages->Show(
+      "Die Einstellungen konnten nicht gespeichert werden.\r" + error.Path() + "\r" +
+          error.Reason() + "\rDas Programm arbeitet mit den gewählten Einstellungen weiter.",
+      platform::MsgIcon::kInformation, kAppTitle);
+}
+
+}  // namespace namvoro

@@ -1,0 +1,102 @@
+#include "options/options.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+
+#include "options/module1.h"
+#include "platform/platform.h"
+#include "shell/placement.h"
+
+namespace namvoro {
+namespace {
+
+constexpr const char* kSettingsApp = "Vostrand Software";
+constexpr const char* kSettingsSection = "Namvoro!";
+constexpr const char* kOptionsKey = "Options";
+
+}  // namespace
+
+namespace ORBSAMMLUNG {
+
+void SaveAppSetting(const std::string& key, const std::string& value) {
+  platform::Current().settings->SaveSetting(kSettingsApp, kSettingsSection, key, value);
+}
+
+void SaveAppSetting(const std::string& key, float value) {
+  SaveAppSetting(key, SingleToText(value));
+}
+
+std::string GetAppSetting(const std::string& key, const std::string& default_value) {
+  return platform::Current().settings->GetSetting(kSettingsApp, kSettingsSection, key,
+                                                  default_value);
+}
+
+std::string GetAppSetting(const std::string& key, float default_value) {
+  return GetAppSetting(key, SingleToText(default_value));
+}
+
+std::string SingleToText(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+  std::string text = buffer;
+  // snprintf follows LC_NUMERIC; the user's decimal separator is what the text must carry.
+  const char* point = std::localeconv()->decimal_point;
+  const char separator = point != nullptr && *point != '\0' ? *point : '.';
+  for (char& c : text) {
+    if (c == '.' || c == ',') c = separator;
+  }
+  return text;
+}
+
+}  // namespace ORBSAMMLUNG
+
+namespace Module1 {
+
+std::int16_t FlagFromChar(const std::string& text, std::size_t position) {
+  if (position >= text.size()) return 0;
+  const char c = text[position];
+  return c >= '0' && c <= '9' ? static_cast<std::int16_t>(c - '0') : 0;
+}
+
+void LoadOptions() {
+  const std::string text = ORBSAMMLUNG::GetAppSetting(kOptionsKey, kDefaultOptionString);
+  for (std::size_t i = 0; i < OptionFlags.size(); ++i) OptionFlags[i] = FlagFromChar(text, i);
+  if (OptionFlags[kAlwaysOnTop] != 0) {
+    ORBSAMMLUNG::SetTopmost(*platform::Current().forms.main_form(), -1);
+  }
+}
+
+void SaveOptions(std::int16_t Index) {
+  if (OptionsLoading != 0) return;
+  const platform::Forms& forms = platform::Current().forms;
+  if (Index == kAlwaysOnTop) ORBSAMMLUNG::SetTopmost(*forms.main_form(), -1);
+  if (Index == kNormalStacking) ORBSAMMLUNG::SetTopmost(*forms.main_form(), 0);
+  platform::OptionDialog& dialog = *forms.option_form();
+  std::string text;
+  for (int i = 0; i < kFlagCount; ++i) {
+    const bool selected = dialog.OptValue(i);
+    text.push_back(selected ? '1' : '0');
+    OptionFlags[static_cast<std::size_t>(i)] = selected ? 1 : 0;
+  }
+  ORBSAMMLUNG::SaveAppSetting(kOptionsKey, text);
+}
+
+void FillOptionButtons() {
+  OptionsLoading = -1;
+  try {
+    const platform::Forms& forms = platform::Current().forms;
+    for (int i = 0; i < kFlagCount; ++i) {
+      forms.option_form()->SetOptValue(i, OptionFlags[static_cast<std::size_t>(i)] != 0);
+    }
+  } catch (...) {
+    OptionsLoading = 0;
+    throw;
+  }
+  OptionsLoading = 0;
+}
+
+}  // namespace Module1
+}  // namespace namvoro

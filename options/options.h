@@ -1,0 +1,38 @@
+// Loading and saving the option flags, and filling the options dialog from them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace namvoro::Module1 {
+
+inline constexpr const char* kDefaultOptionString = "01010101000110";
+
+// Reads the stored option string into OptionFlags; makes the main window topmost when
+// flag 10 is on.
+void LoadOptions();
+// Rebuilds all flags from the options dialog's buttons and stores them; for button 10 or
+// 11 the main window is re-stacked first. Does nothing while OptionsLoading is set.
+void SaveOptions(std::int16_t Index);
+// Sets the options dialog's buttons from OptionFlags (loading the dialog if needed),
+// with OptionsLoading set so that the clicks this raises are ignored.
+void FillOptionButtons();
+
+// The flag a character of the option string gives: a digit its value, anything else 0.
+std::int16_t FlagFromChar(const std::string& text, std::size_t position);
+
+}  // namespace namvoro::Module1
+
+namespace namvoro::ORBSAMMLUNG {
+
+// The settings of this program: application "Vostrand Software", section "Namvoro!".
+void SaveAppSetting(const std::string& key, const std::string& value);
+void SaveAppSetting(const std::string& key, float value);
+std::string GetAppSetting(const std::string& key, const std::string& default_value);
+std::string GetAppSetting(const std::string& key, float default_value);
+
+// A single-precision value as text: the shortest form of up to seven significant digits,
+// with the decimal separator of the user's locale.
+std::string SingleToText(float value);
+
+}  // namespace namvoro::ORBSAMMLUNG

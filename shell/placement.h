@@ -1,0 +1,28 @@
+// Placing windows on the screen and in the stacking order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace namvoro::ORBSAMMLUNG {
+
+// Puts the window into the topmost band (flag non-zero) or back into normal stacking,
+// without moving or resizing it.
+void SetTopmost(platform::Window& window, std::int16_t flag);
+// Centres the window on the primary screen: each coordinate is (screen - window) rounded
+// half to even, then halved toward zero.
+void CenterForm(platform::Window& window);
+// Stores the window's top-left corner as "_Top" and "_Left".
+void SaveFormPosition(platform::Window& window);
+// Moves the window to the stored corner when it lies on the primary screen; centres it
+// otherwise, also when a stored value is no usable number.
+void RestoreFormPosition(platform::Window& window);
+
+// A stored coordinate as a 32-bit integer (rounded half to even), or nothing when the text
+// is not a number in the user's notation or lies outside the 32-bit range.
+std::optional<std::int32_t> ParseStoredCoordinate(const std::string& text);
+
+}  // namespace namvoro::ORBSAMMLUNG

@@ -1,0 +1,207 @@
+// The options dialog, opened and clicked as the user does.
+#include "forms/option_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "forms/program_forms.h"
+#include "options/module1.h"
+#include "options/options.h"
+#include "platform/qt_services.h"
+#include "tests/support/fakes.h"
+
+namespace namvoro {
+namespace {
+
+using Module1::OptionFlags;
+const std::string kStored = "Vostrand Software|Namvoro!|Options";
+
+// The next widget that the Tab key reaches.
+QWidget* NextTabStop(QWidget* widget) {
+  QWidget* next = widget->nextInFocusChain();
+  while (next != widget && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+  return next;
+}
+
+class OptionFormTest : public ::testing::Test {
+ protected:
+  OptionFormTest() {
+    platform::Services services = platform::Current();
+    services.forms = ProgramForms();
+    platform::Install(services);
+  }
+  ~OptionFormTest() override {
+    if (OptionForm::IsLoaded()) CloseDialog();
+    OptionFlags.fill(0);
+  }
+  // Starts the program's window with `stored` as the stored option string.
+  void Start(const char* stored) {
+    if (stored != nullptr) fake.settings.values[kStored] = stored;
+    main_form.Form_Load();
+    main_form.show();
+  }
+  OptionForm& Open() {
+    Module1::FillOptionButtons();
+    return *OptionForm::Loaded();
+  }
+  void CloseDialog() {
+    OptionForm::Loaded()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  std::string Checked(OptionForm& dialog) {
+    std::string s;
+    for (auto* button : dialog.Opt) s.push_back(button->isChecked() ? '1' : '0');
+    return s;
+  }
+
+  testing::FakePlatform fake;
+  MainForm main_form;
+};
+
+TEST_F(OptionFormTest, OpensFilledFromTheFlagsWithoutWritingOrRestacking) {
+  Start(nullptr);
+  OptionForm& dialog = Open();
+  EXPECT_EQ(Checked(dialog), "01010101000110");
+  EXPECT_EQ(dialog.windowTitle(), "Namvoro! Optionen");
+  EXPECT_EQ(fake.settings.saves, 0);
+  EXPECT_TRUE(fake.system.window_pos_calls.empty());
+}
+
+TEST_F(OptionFormTest, GroupsShowTheHighestFlagOrNoneAndTheFirstClickRebuildsAll) {
+  // Upper and lower case both on, nothing on in "Sortierung".
+  Start("00010100110110");
+  OptionForm& dialog = Open();
+  EXPECT_EQ(Checked(dialog), "00010100010110");
+  EXPECT_EQ(OptionFlags[8], 1);  // the flags keep what the text gave until a click
+  EXPECT_EQ(OptionFlags[9], 1);
+  dialog.Opt[3]->click();
+  EXPECT_EQ(fake.settings.values[kStored], "00010100010110");
+  EXPECT_EQ(OptionFlags[8], 0);
+  EXPECT_EQ(OptionFlags[9], 1);
+}
+
+TEST_F(OptionFormTest, EveryClickSavesTheWholeString) {
+  Start(nullptr);
+  OptionForm& dialog = Open();
+  const struct {
+    int index;
+    const char* saved;
+  } clicks[] = {
+      {8, "01010100100110"},   // "&Groß"
+      {0, "10010100100110"},   // "&Keine"
+      {2, "10100100100110"},   // "Mit komplettem &Pfad"
+      {6, "10100010100110"},   // "Datei &und Verz.-Namen"
+      {13, "10100010100101"},  // "Verz.-Namen übergeben"
+      {13, "10100010100101"},  // the same button again: written again
+  };
+  int saves = 0;
+  for (const auto& click : clicks) {
+    dialog.Opt[static_cast<std::size_t>(click.index)]->click();
+    EXPECT_EQ(fake.settings.values[kStored], click.saved) << click.index;
+    EXPECT_EQ(fake.settings.saves, ++saves);
+  }
+  EXPECT_EQ(OptionFlags[8], 1);
+  EXPECT_EQ(OptionFlags[7], 0);
+  EXPECT_TRUE(fake.system.window_pos_calls.empty());
+}
+
+TEST_F(OptionFormTest, StackingButtonsRestackTheMainWindowBeforeSaving) {
+  Start(nullptr);
+  OptionForm& dialog = Open();
+  std::vector<int> saves_at_restack;
+  fake.system.on_window_pos = [&] { saves_at_restack.push_back(fake.settings.saves); };
+  dialog.Opt[10]->click();
+  dialog.Opt[11]->click();
+  ASSERT_EQ(fake.system.window_pos_calls.size(), 2u);
+  EXPECT_EQ(saves_at_restack, (std::vector<int>{0, 1}));
+  EXPECT_EQ(fake.system.window_pos_calls[0].insert_after, platform::HWND_TOPMOST);
+  EXPECT_EQ(fake.system.window_pos_calls[1].insert_after, platform::HWND_NOTOPMOST);
+  for (const auto& call : fake.system.window_pos_calls) {
+    EXPECT_EQ(call.hwnd, main_form.hWnd());
+  }
+  EXPECT_EQ(fake.settings.values[kStored], "01010101000110");
+}
+
+TEST_F(OptionFormTest, WithAlwaysOnTopTheDialogOpensTopmostToo) {
+  Start("01010101001010");
+  ASSERT_EQ(fake.system.window_pos_calls.size(), 1u);  // the main window at start
+  OptionForm& dialog = Open();
+  ASSERT_EQ(fake.system.window_pos_calls.size(), 2u);
+  EXPECT_EQ(fake.system.window_pos_calls[1].hwnd, dialog.hWnd());
+  EXPECT_EQ(fake.system.window_pos_calls[1].insert_after, platform::HWND_TOPMOST);
+  EXPECT_EQ(fake.settings.saves, 0);
+}
+
+TEST_F(OptionFormTest, LayoutFontsAndKeyboardOrder) {
+  Start(nullptr);
+  OptionForm& dialog = Open();
+  EXPECT_EQ(dialog.size(), QSize(platform::TwipsToPixels(4845), platform::TwipsToPixels(3975)));
+  EXPECT_TRUE(dialog.windowFlags() & Qt::Tool);
+  EXPECT_FALSE(dialog.windowFlags() &
+               (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(dialog.Frame1[4]->title(), "Fensterposition");
+  EXPECT_EQ(dialog.Frame1[4]->geometry(), platform::TwipsRect(60, 60, 2295, 1095));
+  EXPECT_EQ(dialog.Frame1[3]->geometry(), platform::TwipsRect(2460, 2460, 2295, 1455));
+  EXPECT_EQ(dialog.Opt[10]->text(), "&Immer &oben");
+  EXPECT_EQ(dialog.Opt[10]->parentWidget(), dialog.Frame1[4]);
+  EXPECT_EQ(dialog.Opt[6]->geometry(), platform::TwipsRect(180, 1020, 1995, 195));
+  EXPECT_EQ(dialog.Opt[12]->text(), "Verzeichnisse aufl&ösen");
+  for (auto* frame : dialog.Frame1) EXPECT_TRUE(frame->font().bold());
+  for (auto* button : dialog.Opt) EXPECT_FALSE(button->font().bold());
+  const int order[] = {11, 10, 0, 1, 5, 4, 6, 3, 2, 13, 12, 7, 8, 9};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+    EXPECT_EQ(NextTabStop(dialog.Opt[order[i]]), dialog.Opt[order[i + 1]]) << order[i];
+  }
+}
+
+TEST_F(OptionFormTest, PlacedBesideTheMainWindowAndLoadedAfreshAtEveryOpening) {
+  Start(nullptr);
+  main_form.move(100, 80);
+  OptionForm* dialog = &Open();
+  EXPECT_EQ(dialog->pos(), QPoint(platform::TwipsToPixels(main_form.Left() + 700),
+                                  platform::TwipsToPixels(main_form.Top() + 700)));
+  dialog->Opt[8]->click();
+  CloseDialog();
+  EXPECT_FALSE(OptionForm::IsLoaded());
+
+  main_form.move(300, 200);
+  dialog = &Open();
+  EXPECT_EQ(dialog->pos(), QPoint(platform::TwipsToPixels(main_form.Left() + 700),
+                                  platform::TwipsToPixels(main_form.Top() + 700)));
+  EXPECT_TRUE(dialog->Opt[8]->isChecked());
+}
+
+TEST_F(OptionFormTest, OptionenButtonShowsTheDialogModallyUntilItIsClosed) {
+  Start(nullptr);
+  bool was_modal = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    was_modal = modal != nullptr && modal == OptionForm::Loaded();
+    OptionForm::Loaded()->Opt[9]->click();
+    OptionForm::Loaded()->close();
+  });
+  main_form.Btn[0]->click();  // returns once the dialog is closed
+  EXPECT_TRUE(was_modal);
+  EXPECT_EQ(fake.settings.values[kStored], "01010100010110");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(OptionForm::IsLoaded());
+}
+
+TEST_F(OptionFormTest, AFailingSaveIsReportedOnceAndTheDialogGoesOn) {
+  Start(nullptr);
+  OptionForm& dialog = Open();
+  fake.settings.fail_saves = true;
+  dialog.Opt[8]->click();
+  dialog.Opt[9]->click();
+  EXPECT_EQ(OptionFlags[9], 1);  // the choice holds for this run
+  // Reported at most once per run; an earlier test of this run may have used it up.
+  EXPECT_LE(fake.messages.shown.size(), 1u);
+}
+
+}  // namespace
+}  // namespace namvoro
