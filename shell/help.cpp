@@ -1,0 +1,59 @@
+#include "shell/help.h"
+
+#include "about/program.h"
+#include "platform/platform.h"
+#include "shell/strings.h"
+
+namespace namvoro::ORBSAMMLUNG {
+
+using ORBSAMMLUNG2DIVFU::AppDirectory;
+using ORBSAMMLUNG2DIVFU::PickString;
+
+void ShowHelp() {
+  const std::string page = FindHelpFile();
+  if (page.empty()) {
+    platform::Current().messages->Show("Die Online-Hilfe konnte leider nicht gefunden werden ...",
+                                       platform::MsgIcon::kInformation, kAppTitle);
+    return;
+  }
+  ShellOpen(page, 0);
+}
+
+std::string FindHelpFile() {
+  const std::string base = AppDirectory();
+  const std::string sub_folder = std::string("hilfe") + platform::kPathSeparator;
+  // Each counter takes its first alternative before its second, so the candidates run from
+  // index.htm beside the program to hilfe/hilfe.html in the sub-folder.
+  for (std::int16_t folder = 0; folder <= 1; ++folder) {
+    for (std::int16_t page = 0; page <= 1; ++page) {
+      for (std::int16_t extension = 0; extension <= 1; ++extension) {
+        const std::string candidate = base + PickString(sub_folder, folder, "") +
+                                      PickString("hilfe", page, "index") + ".htm" +
+                                      PickString("l", extension, "");
+        if (FileExists(candidate)) return candidate;
+      }
+    }
+  }
+  return {};
+}
+
+void ShellOpen(const std::string& target, std::int16_t show_mode) {
+  constexpr std::int16_t kNormalWindow = 1;
+  if (show_mode == 0) show_mode = kNormalWindow;
+  platform::System& system = *platform::Current().system;
+  const platform::HWND owner = system.GetDesktopWindow();
+  static_cast<void>(system.ShellExecuteA(owner, "Open", target, "", "", show_mode));
+}
+
+bool FileExists(const std::string& path) {
+  if (path.empty()) return false;
+  try {
+    constexpr int kNotOrdinary = platform::kDirectory | platform::kHidden | platform::kSystem;
+    return (platform::Current().files->GetAttr(path) & kNotOrdinary) == 0;
+  } catch (...) {
+    // A path that cannot be looked at is, for every caller, a page that is not there.
+    return false;
+  }
+}
+
+}  // namespace namvoro::ORBSAMMLUNG

@@ -1,0 +1,26 @@
+// The help command and the shell's document opener.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace namvoro::ORBSAMMLUNG {
+
+// Opens the first help page found below the program's folder, or tells the user that there
+// is none.
+void ShowHelp();
+
+// Full path of the first existing help page among index.htm, index.html, hilfe.htm,
+// hilfe.html, then the same four in the sub-folder "hilfe"; "" when none exists.
+std::string FindHelpFile();
+
+// Hands `target` (a path or a link) to the desktop to open. Show mode 0 stands for a normal
+// window (1); 3 asks for a maximised one. The desktop's answer is deliberately ignored:
+// nothing the program could tell the user would help.
+void ShellOpen(const std::string& target, std::int16_t show_mode);
+
+// Whether `path` names an existing ordinary file: directories and hidden or system files do
+// not count, and any failure to look means no.
+bool FileExists(const std::string& path);
+
+}  // namespace namvoro::ORBSAMMLUNG

@@ -1,0 +1,30 @@
+#include "shell/strings.h"
+
+#include "platform/platform.h"
+
+namespace namvoro::ORBSAMMLUNG2DIVFU {
+
+std::string AppDirectory() {
+  const std::string program = platform::Current().system->AppPath();
+  const std::size_t separator = program.rfind(platform::kPathSeparator);
+  // The separator of a program in the root folder is the root itself and stays, as a drive
+  // root keeps its backslash; everywhere else the directory is reported without it.
+  std::string directory;
+  if (separator == 0) {
+    directory = std::string(1, platform::kPathSeparator);
+  } else if (separator != std::string::npos) {
+    directory = program.substr(0, separator);
+  }
+  return AddBackslash(directory);
+}
+
+std::string AddBackslash(const std::string& path) {
+  if (!path.empty() && path.back() == platform::kPathSeparator) return path;
+  return path + platform::kPathSeparator;
+}
+
+std::string PickString(const std::string& first, std::int16_t flag, const std::string& second) {
+  return flag != 0 ? first : second;
+}
+
+}  // namespace namvoro::ORBSAMMLUNG2DIVFU

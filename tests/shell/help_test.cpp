@@ -1,0 +1,241 @@
+#include "shell/help.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/posix_file_system.h"
+#include "shell/strings.h"
+#include "tests/support/fakes.h"
+#include "tests/support/temp_dir.h"
+
+namespace namvoro {
+namespace {
+
+using ORBSAMMLUNG::FileExists;
+using ORBSAMMLUNG::FindHelpFile;
+using ORBSAMMLUNG::ShellOpen;
+using ORBSAMMLUNG::ShowHelp;
+using ORBSAMMLUNG2DIVFU::AddBackslash;
+using ORBSAMMLUNG2DIVFU::AppDirectory;
+using ORBSAMMLUNG2DIVFU::PickString;
+
+const char* const kCandidates[] = {"index.htm",       "index.html",      "hilfe.htm",
+                                   "hilfe.html",      "hilfe/index.htm", "hilfe/index.html",
+                                   "hilfe/hilfe.htm", "hilfe/hilfe.html"};
+
+// The help search on the real file system, with the program file in a temporary folder.
+class HelpSearchReal : public ::testing::Test {
+ protected:
+  HelpSearchReal() {
+    platform::Services services = platform::Current();
+    services.files = &real;
+    platform::Install(services);
+    fake.system.app_path = tmp.Path() + "/app/namvoro";
+    tmp.MakeFile("app/namvoro");
+  }
+  std::string InApp(const std::string& relative) const { return tmp.Path() + "/app/" + relative; }
+
+  testing::FakePlatform fake;
+  platform::PosixFileSystem real;
+  testing::TempDir tmp;
+};
+
+TEST_F(HelpSearchReal, EachCandidateIsFoundUnderItsOwnName) {
+  for (const char* candidate : kCandidates) {
+    testing::TempDir app;
+    fake.system.app_path = app.Path() + "/namvoro";
+    app.MakeFile(candidate);
+    EXPECT_EQ(FindHelpFile(), app.Path() + "/" + candidate);
+  }
+}
+
+TEST_F(HelpSearchReal, FirstExistingCandidateWins) {
+  tmp.MakeFile("app/hilfe/index.htm");
+  EXPECT_EQ(FindHelpFile(), InApp("hilfe/index.htm"));
+
+  tmp.MakeFile("app/index.html");
+  EXPECT_EQ(FindHelpFile(), InApp("index.html"));
+
+  // Pages added while the program runs are found at the next search.
+  tmp.MakeFile("app/index.htm");
+  EXPECT_EQ(FindHelpFile(), InApp("index.htm"));
+}
+
+TEST_F(HelpSearchReal, DirectoriesAndDotNamesAreNoPages) {
+  tmp.MakeDir("app/index.htm");
+  tmp.MakeLink("app/index.html", tmp.Path() + "/app/index.htm");  // a link to that folder
+  tmp.MakeFile("app/.hilfe.htm");
+  tmp.MakeFile("app/hilfe/.index.htm");
+  tmp.MakeFile("app/hilfe/hilfe.htm");
+  EXPECT_EQ(FindHelpFile(), InApp("hilfe/hilfe.htm"));
+}
+
+TEST_F(HelpSearchReal, HiddenProgramFolderDoesNotHideItsPages) {
+  // Only an entry's own name marks it hidden; the folders above it do not.
+  fake.system.app_path = tmp.Path() + "/.local/bin/namvoro";
+  tmp.MakeFile(".local/bin/index.htm");
+  EXPECT_EQ(FindHelpFile(), tmp.Path() + "/.local/bin/index.htm");
+}
+
+TEST_F(HelpSearchReal, ShowHelpOpensTheFoundPageInANormalWindow) {
+  tmp.MakeFile("app/hilfe/index.html");
+  ShowHelp();
+  EXPECT_TRUE(fake.messages.shown.empty());
+  ASSERT_EQ(fake.system.shell_calls.size(), 1u);
+  EXPECT_EQ(fake.system.shell_calls[0].file, InApp("hilfe/index.html"));
+  EXPECT_EQ(fake.system.shell_calls[0].operation, "Open");
+  EXPECT_EQ(fake.system.shell_calls[0].show_cmd, 1);
+}
+
+TEST_F(HelpSearchReal, ShowHelpWithoutPagesTellsTheUserAndOpensNothing) {
+  tmp.MakeFile("app/hilfe/readme.txt");
+  tmp.MakeFile("app/.index.htm");
+  ShowHelp();
+  EXPECT_TRUE(fake.system.shell_calls.empty());
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_EQ(fake.messages.shown[0].text,
+            "Die Online-Hilfe konnte leider nicht gefunden werden ...");
+  EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
+  EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
+}
+
+TEST_F(HelpSearchReal, FileExistsAnswersOnlyForOrdinaryFiles) {
+  const std::string file = tmp.MakeFile("f.htm");
+  const std::string dir = tmp.MakeDir("d");
+  const struct {
+    std::string path;
+    bool exists;
+  } cases[] = {
+      {file, true},
+      {tmp.MakeLink("to-file", file), true},
+      {tmp.MakeFile(".dot.htm"), false},
+      {dir, false},
+      {tmp.MakeLink("to-dir", dir), false},
+      {tmp.Path() + "/missing.htm", false},
+      {file + "/below-a-file", false},
+      {std::string(5000, 'x'), false},  // too long to look up
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileExists(c.path), c.exists) << c.path;
+}
+
+// Attributes straight from a table, so that the hidden and system bits of Windows, which the
+// real file system here never reports for a candidate's name, can be set on a help page.
+class AttributeTable final : public platform::FileSystem {
+ public:
+  int GetAttr(const std::string& path) override {
+    asked.push_back(path);
+    if (path == throws_other) throw std::runtime_error("not a platform error");
+    const auto it = attributes.find(path);
+    if (it == attributes.end()) {
+      throw platform::PlatformError(platform::kErrFileNotFound, path, "nicht gefunden");
+    }
+    return it->second;
+  }
+  std::string Dir(const std::string&, int) override { return {}; }
+  std::string Dir() override { return {}; }
+  platform::DirId ListedDirId() override { return {}; }
+  int EntryAttr(const std::string& path) override { return GetAttr(path); }
+
+  std::map<std::string, int> attributes;
+  std::string throws_other;
+  std::vector<std::string> asked;
+};
+
+class HelpSearchScripted : public ::testing::Test {
+ protected:
+  HelpSearchScripted() {
+    platform::Services services = platform::Current();
+    services.files = &table;
+    platform::Install(services);
+    fake.system.app_path = "/opt/namvoro/namvoro";
+  }
+  testing::FakePlatform fake;
+  AttributeTable table;
+};
+
+TEST_F(HelpSearchScripted, HiddenSystemAndFailingCandidatesAreSkipped) {
+  using platform::kArchive;
+  using platform::kReadOnly;
+  table.attributes = {{"/opt/namvoro/index.htm", platform::kHidden | kArchive},
+                      {"/opt/namvoro/index.html", platform::kSystem},
+                      {"/opt/namvoro/hilfe.html", kReadOnly | kArchive},
+                      {"/opt/namvoro/hilfe/index.htm", 0}};
+  table.throws_other = "/opt/namvoro/hilfe.htm";
+  EXPECT_EQ(FindHelpFile(), "/opt/namvoro/hilfe.html");
+  // Candidates after the first success are not looked at.
+  EXPECT_EQ(table.asked,
+            (std::vector<std::string>{"/opt/namvoro/index.htm", "/opt/namvoro/index.html",
+                                      "/opt/namvoro/hilfe.htm", "/opt/namvoro/hilfe.html"}));
+}
+
+TEST_F(HelpSearchScripted, EmptyPathIsNoFileWithoutAsking) {
+  table.attributes[""] = 0;
+  EXPECT_FALSE(FileExists(""));
+  EXPECT_TRUE(table.asked.empty());
+}
+
+TEST(HelpSearchRoot, ProgramInTheRootSearchesTheRoot) {
+  testing::FakePlatform fake;
+  fake.system.app_path = "/namvoro";
+  fake.files.AddFile("/namvoro");
+  fake.files.AddDir("/hilfe");
+  fake.files.AddFile("/hilfe/hilfe.htm");
+  EXPECT_EQ(FindHelpFile(), "/hilfe/hilfe.htm");
+  fake.files.AddFile("/index.htm");
+  EXPECT_EQ(FindHelpFile(), "/index.htm");
+}
+
+TEST(ShellOpenTest, NormalModeStandsInForZeroAndOtherModesPassUnchanged) {
+  const struct {
+    std::int16_t given;
+    int passed;
+  } cases[] = {{0, 1}, {1, 1}, {3, 3}, {-1, -1}};
+  for (const auto& c : cases) {
+    testing::FakePlatform fake;
+    ShellOpen("www.vostrand.example", c.given);
+    ASSERT_EQ(fake.system.shell_calls.size(), 1u);
+    const auto& call = fake.system.shell_calls[0];
+    EXPECT_EQ(call.show_cmd, c.passed) << c.given;
+    EXPECT_EQ(call.owner, testing::FakeSystem::kDesktop);
+    EXPECT_EQ(call.operation, "Open");
+    EXPECT_EQ(call.file, "www.vostrand.example");
+    EXPECT_EQ(call.parameters, "");
+    EXPECT_EQ(call.directory, "");
+  }
+}
+
+TEST(PathStrings, AddBackslashAppendsTheSeparatorOnlyWhereItIsMissing) {
+  const struct {
+    const char* path;
+    const char* expected;
+  } cases[] = {{"", "/"}, {"/", "/"}, {"/x/", "/x/"}, {"/x", "/x/"}, {"/x\\", "/x\\/"}};
+  for (const auto& c : cases) EXPECT_EQ(AddBackslash(c.path), c.expected) << c.path;
+}
+
+TEST(PathStrings, AppDirectoryIsTheProgramsFolderWithOneTrailingSeparator) {
+  const struct {
+    const char* program;
+    const char* expected;
+  } cases[] = {{"/namvoro", "/"},
+               {"/opt/namvoro/namvoro", "/opt/namvoro/"},
+               {"/opt/a\\b/namvoro", "/opt/a\\b/"}};
+  for (const auto& c : cases) {
+    testing::FakePlatform fake;
+    fake.system.app_path = c.program;
+    EXPECT_EQ(AppDirectory(), c.expected) << c.program;
+  }
+}
+
+TEST(PathStrings, PickStringTakesTheFirstForAnyNonZeroFlag) {
+  EXPECT_EQ(PickString("a", 0, "b"), "b");
+  EXPECT_EQ(PickString("a", 1, "b"), "a");
+  EXPECT_EQ(PickString("a", -1, "b"), "a");
+  EXPECT_EQ(PickString("a", 2, "b"), "a");
+}
+
+}  // namespace
+}  // namespace namvoro
