@@ -4,6 +4,7 @@
 
 #include "about/program.h"
 #include "platform/qt_services.h"
+#include "platform/qt_system.h"
 
 namespace namvoro {
 
@@ -32,7 +33,7 @@ void WidgetWindow::SetTop(double twips) {
 }
 
 platform::HWND WidgetWindow::hWnd() {
-  return static_cast<platform::HWND>(widget_->winId());
+  return platform::WindowHandleOf(widget_);
 }
 
 void ReportSettingsError(const platform::PlatformError& error) {

@@ -2,12 +2,13 @@
 
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <QApplication>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QUrl>
+#include <QWidget>
 #include <QWindow>
 #include <ctime>
 #include <memory>
@@ -19,8 +20,11 @@ namespace namvoro::platform {
 namespace {
 
 QWindow* FindWindow(HWND hwnd) {
-  for (QWindow* window : QGuiApplication::allWindows()) {
-    if (window->handle() != nullptr && static_cast<HWND>(window->winId()) == hwnd) return window;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (WindowHandleOf(widget) == hwnd) {
+      widget->winId();  // makes sure the window exists
+      return widget->windowHandle();
+    }
   }
   return nullptr;
 }
@@ -44,6 +48,10 @@ std::unique_ptr<QSettings> Store(const std::string& app, const std::string& sect
 }
 
 }  // namespace
+
+HWND WindowHandleOf(const QWidget* widget) {
+  return reinterpret_cast<HWND>(widget);
+}
 
 int QtSystem::SetWindowPos(HWND hwnd, HWND insert_after, int /*x*/, int /*y*/, int /*cx*/,
                            int /*cy*/, unsigned flags) {

@@ -2,7 +2,14 @@
 
 #include "platform/platform.h"
 
+class QWidget;
+
 namespace namvoro::platform {
+
+// The handle by which the program names a top-level window. The native window id is not
+// used: Qt may replace a window's native window (it does so on the first show of a window
+// whose id was taken early), while the widget stays.
+HWND WindowHandleOf(const QWidget* widget);
 
 // Window system and shell through Qt, system queries through POSIX.
 class QtSystem final : public System {
