@@ -9,5 +9,7 @@ inline constexpr const char* kAppTitle = "Namvoro!";
 inline constexpr std::int16_t kVersionMajor = 3;
 inline constexpr std::int16_t kVersionMinor = 0;
 inline constexpr std::int16_t kVersionRevision = 4;
+// The year of the first release, where the maker's span of years begins.
+inline constexpr int kFirstYear = 2004;
 
 }  // namespace namvoro

@@ -45,9 +45,13 @@ std::string FormatEntry(std::string_view name, bool without_path, LetterCase let
     const std::size_t sep = name.rfind(platform::kPathSeparator);
     if (sep != std::string_view::npos) name.remove_prefix(sep + 1);
   }
-  if (letter_case == LetterCase::kKept) return std::string(name);
+  return MapLetterCase(name, letter_case);
+}
+
+std::string MapLetterCase(std::string_view text, LetterCase letter_case) {
+  if (letter_case == LetterCase::kKept) return std::string(text);
   std::string out;
-  MapCase(name, letter_case, out);
+  MapCase(text, letter_case, out);
   return out;
 }
 

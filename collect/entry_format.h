@@ -12,4 +12,7 @@ enum class LetterCase { kKept, kUpper, kLower };
 // every character stays one character ("ß" stays "ß", "ä" becomes "Ä").
 std::string FormatEntry(std::string_view name, bool without_path, LetterCase letter_case);
 
+// `text` mapped to upper or lower case character by character, by the same rule.
+std::string MapLetterCase(std::string_view text, LetterCase letter_case);
+
 }  // namespace namvoro

@@ -3,7 +3,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QMouseEvent>
 
 namespace namvoro {
 namespace {
@@ -23,7 +22,7 @@ bool ChooseAction(QDropEvent* event) {
 
 }  // namespace
 
-DropImage::DropImage(QWidget* parent) : QLabel(parent) {
+DropImage::DropImage(QWidget* parent) : ClickableImage(parent) {
   setAcceptDrops(true);
 }
 
@@ -50,13 +49,6 @@ void DropImage::dropEvent(QDropEvent* event) {
   }
   event->accept();
   emit Dropped(*event->mimeData());
-}
-
-void DropImage::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-    emit Clicked();
-  }
-  QLabel::mouseReleaseEvent(event);
 }
 
 }  // namespace namvoro

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLabel>
+#include "forms/clickable_image.h"
 
 class QMimeData;
 
@@ -8,7 +8,7 @@ namespace namvoro {
 
 // The drop picture: accepts drops of any data while the window is idle and hands the
 // dropped data on; refuses every drop while a drop is being processed.
-class DropImage : public QLabel {
+class DropImage : public ClickableImage {
   Q_OBJECT
 
  public:
@@ -19,13 +19,11 @@ class DropImage : public QLabel {
  signals:
   // Emitted while the drop lasts; the data is valid only during the call.
   void Dropped(const QMimeData& data);
-  void Clicked();
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   bool refusing_ = false;

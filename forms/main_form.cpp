@@ -14,10 +14,12 @@
 #include "collect/entry_format.h"
 #include "forms/drop_image.h"
 #include "forms/form_font.h"
+#include "forms/info_form_freeware.h"
 #include "forms/option_form.h"
 #include "options/module1.h"
 #include "options/options.h"
 #include "platform/qt_services.h"
+#include "shell/help.h"
 #include "shell/placement.h"
 
 // The pictures live in a static library; their registration has to be asked for.
@@ -124,6 +126,12 @@ void MainForm::Btn_Click(std::int16_t Index) {
     case 0:
       Module1::FillOptionButtons();
       OptionForm::Loaded()->exec();
+      break;
+    case 1:
+      ORBSAMMLUNG::ShowHelp();
+      break;
+    case 2:
+      ORBSAMMLUNG::ShowAboutDialog();
       break;
     case 4:
       close();

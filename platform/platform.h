@@ -13,6 +13,8 @@ namespace namvoro::platform {
 
 // The character that separates the parts of a path on this platform.
 inline constexpr char kPathSeparator = '/';
+// The platform's name as the program tells it to the maker.
+inline constexpr const char* kPlatformName = "Linux";
 
 // File attribute bits as the program reads them.
 enum Attribute : int {

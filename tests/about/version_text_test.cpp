@@ -42,9 +42,16 @@ TEST(VersionTextTest, StyleChoosesFrameAndLengthOtherBitsAreIgnored) {
     std::int32_t style;
     const char* expected;
   } cases[] = {
-      {256, " (V3.0)"}, {1, "3.0.4"}, {0, " (V3.0.4)"},   {257, "3.0"},      {2, ""},
-      {258, ""},        {255, ""},    {0x10001, "3.0.4"}, {-256, " (V3.0)"},  // bits 0 to 7 clear,
-                                                                              // bit 8 set
+      {256, " (V3.0)"},
+      {1, "3.0.4"},
+      {0, " (V3.0.4)"},
+      {257, "3.0"},
+      {2, ""},
+      {258, ""},
+      {255, ""},
+      {0x10001, "3.0.4"},
+      {-256, " (V3.0)"},  // bits 0 to 7 clear,
+                          // bit 8 set
       {-255, "3.0"},
   };
   for (const auto& c : cases) {

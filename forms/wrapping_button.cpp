@@ -1,0 +1,23 @@
+#include "forms/wrapping_button.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace namvoro {
+
+void WrappingButton::paintEvent(QPaintEvent* /*event*/) {
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  const QString caption = option.text;
+  option.text.clear();
+  painter.drawControl(QStyle::CE_PushButton, option);
+  const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+  int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+  if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+    flags |= Qt::TextHideMnemonic;
+  painter.drawItemText(area.adjusted(2, 0, -2, 0), flags, option.palette, isEnabled(), caption,
+                       QPalette::ButtonText);
+}
+
+}  // namespace namvoro

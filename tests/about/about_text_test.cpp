@@ -1,0 +1,36 @@
+#include "about/about_text.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fakes.h"
+
+namespace namvoro {
+namespace {
+
+using namespace ORBSAMMLUNG2DIVFU;
+
+TEST(AboutTextTest, TextLinesAndTheMakersYears) {
+  EXPECT_EQ(AboutText(2026),
+            "Namvoro! (V3.0) \u2013 für leichtes Dokumentieren von Dateilisten und "
+            "Verzeichnissen.\r\rCopyright \u00a9 2004\u20132026 Vostrand Software.\r\r"
+            "Verbesserungsvorschläge sind mir immer gern willkommen. Weitere interessante Tools "
+            "und Infos finden Sie auf meiner Web-Site unter WWW.VOSTRAND.EXAMPLE");
+  EXPECT_NE(AboutText(2031).find("2004\u20132031 Vostrand Software."), std::string::npos);
+}
+
+TEST(AboutTextTest, LinksCarryTheProgramsAndThePlatformsVersion) {
+  testing::FakePlatform fake;
+  fake.system.version = {148, 6, 1, 7601, 2, {}};
+  // The update search is lower case throughout, the mail subject keeps its letters and blanks.
+  EXPECT_EQ(UpdateSearchLink(),
+            "www.vostrand.example/?find_update&app=namvoro!&ver=3.0.4&win=6.1.7601");
+  EXPECT_EQ(SupportMailLink(),
+            "mailto:support@vostrand.example?subject=Ihre Software Namvoro! (V3.0) unter Linux "
+            "6.1.7601");
+  fake.system.version_ok = false;
+  EXPECT_EQ(UpdateSearchLink(),
+            "www.vostrand.example/?find_update&app=namvoro!&ver=3.0.4&win=0.0.0");
+}
+
+}  // namespace
+}  // namespace namvoro
