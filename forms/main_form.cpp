@@ -1,8 +1,11 @@
 #include "forms/main_form.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
@@ -144,6 +147,21 @@ void MainForm::Btn_Click(std::int16_t Index) {
 void MainForm::SetBorder(bool on) {
   Image1->setFrameStyle(on ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
   Image1->setLineWidth(1);
+}
+
+void MainForm::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    Paste();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void MainForm::Paste() {
+  if (Image1->RefusingDrops()) return;
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr) return;
+  OnDropped(*data);
 }
 
 void MainForm::OnDropped(const QMimeData& data) {

@@ -52,10 +52,13 @@ class MainForm : public QWidget, public WidgetWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Form_Unload();
   void OnDropped(const QMimeData& data);
+  // Files pasted with Ctrl+V are taken like files dropped on the picture.
+  void Paste();
   void SetBorder(bool on);
   void ReportUnreadableDirs();
 

@@ -39,9 +39,17 @@ void QtEventLoop::Beep() {
 }
 
 DroppedData::DroppedData(const QMimeData& mime) {
-  const QString uri_list_type = QStringLiteral("text/uri-list");
-  if (!mime.hasFormat(uri_list_type)) return;
-  const QByteArray data = mime.data(uri_list_type);
+  QByteArray data;
+  if (mime.hasFormat(QStringLiteral("text/uri-list"))) {
+    data = mime.data(QStringLiteral("text/uri-list"));
+  } else if (mime.hasFormat(QStringLiteral("x-special/gnome-copied-files"))) {
+    // Files copied in a file manager of the GNOME family: "copy" or "cut", then one URI a line.
+    data = mime.data(QStringLiteral("x-special/gnome-copied-files"));
+    const qsizetype end_of_first_line = data.indexOf('\n');
+    data = end_of_first_line < 0 ? QByteArray() : data.mid(end_of_first_line + 1);
+  } else {
+    return;
+  }
   auto paths = LocalPathsFromUriList(
       std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
   if (!paths) return;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -268,6 +270,65 @@ TEST_F(MainFormDrop, SecondDropIsRefusedWhileOneRunsAndEndeStopsIt) {
   EXPECT_EQ(fake.events.beeps, 0);
   EXPECT_EQ(fake.files.listed.size(), 1u);  // stopped at the first yield
   EXPECT_EQ(form.Liste[0].ListCount(), 0u);
+}
+
+TEST_F(MainFormDrop, DropDataAtTheBoundary) {
+  auto& fs = fake.files;
+  fs.AddDir("/Grüße und mehr");
+  fs.AddFile("/Grüße und mehr/a b.txt");
+  fs.AddFile("/x");
+  const char* const kNoFileList = nullptr;
+  const struct {
+    const char* format;
+    QByteArray data;
+    const char* text;  // the clipboard text, or kNoFileList for the information message
+  } cases[] = {
+      {"text/uri-list", "# dropped\r\nfile:///x\r\n# end\r\n", "/x\r\n"},
+      {"text/uri-list", "file://localhost/x\r\n", "/x\r\n"},
+      {"text/uri-list", "file:///Gr%C3%BC%C3%9Fe%20und%20mehr/a%20b.txt\r\n",
+       "/Grüße und mehr/a b.txt\r\n"},
+      {"text/uri-list", "file:///Gr%C3%BC%C3%9Fe%20und%20mehr/\r\n",
+       "/Grüße und mehr\r\n/Grüße und mehr/a b.txt\r\n"},
+      {"text/uri-list", "", ""},
+      {"text/uri-list", "trash:///x\r\n", kNoFileList},
+      {"text/uri-list", "http://www.vostrand.example/x\r\n", kNoFileList},
+      {"x-special/gnome-copied-files", "copy\nfile:///x", "/x\r\n"},
+  };
+  for (const auto& c : cases) {
+    fake.messages.shown.clear();
+    fake.clipboard.text = "alt";
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData(c.format, c.data);
+    ASSERT_TRUE(Drop(mime.get()));
+    if (c.text == kNoFileList) {
+      ASSERT_EQ(fake.messages.shown.size(), 1u) << c.data.constData();
+      EXPECT_EQ(fake.clipboard.text, "alt");
+    } else {
+      EXPECT_TRUE(fake.messages.shown.empty()) << c.data.constData();
+      EXPECT_EQ(fake.clipboard.text, c.text) << c.data.constData();
+    }
+  }
+  // A name with bytes that are no UTF-8 arrives with "?" in their place and is reported.
+  auto mime = std::make_unique<QMimeData>();
+  mime->setData("text/uri-list", "file:///caf%E9\r\nfile:///x\r\n");
+  ASSERT_TRUE(Drop(mime.get()));
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_NE(fake.messages.shown[0].text.find("'/caf?'"), std::string::npos);
+  EXPECT_EQ(fake.clipboard.text, "/x\r\n");
+}
+
+TEST_F(MainFormDrop, FilesPastedWithCtrlVAreTakenLikeADrop) {
+  fake.files.AddFile("/a");
+  fake.files.AddFile("/b");
+  auto* copied = new QMimeData;
+  copied->setData("x-special/gnome-copied-files", "copy\nfile:///b\nfile:///a");
+  copied->setData("text/uri-list", "file:///b\r\nfile:///a\r\n");
+  QGuiApplication::clipboard()->setMimeData(copied);
+  QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+  QCoreApplication::sendEvent(form.Btn[0], &paste);  // the focus is on a button
+  for (int i = 0; i < 50 && fake.events.beeps == 0; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(fake.clipboard.text, "/b\r\n/a\r\n");
+  EXPECT_EQ(fake.events.beeps, 1);
 }
 
 TEST_F(MainFormDrop, MoveOnlyDragsAreRefused) {
