@@ -6,6 +6,9 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libicu-dev libgtest-dev
   clang-format
+  # the end-to-end tests: a virtual X server with a window manager, and the X tools that act
+  # as the user and as other programs
+  xvfb openbox xdotool xclip x11-utils libxcb1-dev
 )
 
 missing=()

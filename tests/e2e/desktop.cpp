@@ -1,0 +1,316 @@
+#include "tests/e2e/desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPoint>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QThread>
+#include <csignal>
+
+namespace namvoro::e2e {
+namespace {
+
+// The program's layout, in twips: where the user clicks.
+constexpr int kMainWidthTwips = 915;
+constexpr int kButtonLeft = 60;
+constexpr int kButtonWidth = 795;
+constexpr int kButtonHeight = 315;
+constexpr int kButtonTops[] = {1200, 1560, 1920, 0, 2280};
+constexpr int kPictureCentreX = 60 + 180 + 240;
+constexpr int kPictureCentreY = 60 + 360 + 240;
+
+void Pause(int ms) {
+  QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+bool DisplayInUse(int n) {
+  return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+         QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n));
+}
+
+int IntAfter(const QByteArray& text, const char* label) {
+  const QRegularExpression re(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)"));
+  const auto match = re.match(QString::fromUtf8(text));
+  return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeout_ms) return false;
+    Pause(50);
+  }
+  return true;
+}
+
+Desktop::Desktop() {
+  int n = 42;
+  while (DisplayInUse(n)) ++n;
+  display_ = QStringLiteral(":%1").arg(n);
+  server_ = std::make_unique<QProcess>();
+  server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  server_->start(
+      QStringLiteral("Xvfb"),
+      {display_, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+       QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  if (!server_->waitForStarted()) throw std::runtime_error("Xvfb does not start");
+  if (!WaitFor([this] {
+        int code = 1;
+        Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_NONE")}, &code);
+        return code == 0;
+      })) {
+    throw std::runtime_error("Xvfb does not answer");
+  }
+  window_manager_ = std::make_unique<QProcess>();
+  window_manager_->setProcessEnvironment(Environment());
+  window_manager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+  if (!window_manager_->waitForStarted()) throw std::runtime_error("openbox does not start");
+  WaitFor([this] {
+    return Run(QStringLiteral("xprop"),
+               {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+        .contains("window id");
+  });
+}
+
+Desktop::~Desktop() {
+  for (auto* process : {window_manager_.get(), server_.get()}) {
+    if (process == nullptr) continue;
+    process->terminate();
+    if (!process->waitForFinished(5000)) process->kill();
+  }
+}
+
+QProcessEnvironment Desktop::Environment() const {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display_);
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime_dir_.Path()));
+  return env;
+}
+
+QByteArray Desktop::Run(const QString& program, const QStringList& args, int* exit_code) const {
+  QProcess process;
+  process.setProcessEnvironment(Environment());
+  process.start(program, args);
+  process.waitForFinished(20000);
+  if (exit_code != nullptr) {
+    *exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  }
+  return process.readAllStandardOutput();
+}
+
+QStringList Desktop::Windows(const QString& regex) const {
+  const QByteArray out = Run(
+      QStringLiteral("xdotool"),
+      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), regex});
+  return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void Desktop::Click(const QString& window, int x, int y) const {
+  Run(QStringLiteral("xdotool"),
+      {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
+       QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void Desktop::Key(const QString& window, const QString& keys) const {
+  Run(QStringLiteral("xdotool"),
+      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+       QStringLiteral("--clearmodifiers"), keys});
+}
+
+QString Desktop::State(const QString& window) const {
+  return QString::fromUtf8(Run(QStringLiteral("xprop"),
+                               {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")}));
+}
+
+QPoint Desktop::FramePosition(const QString& window) const {
+  const QByteArray info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+  return QPoint(IntAfter(info, "Absolute upper-left X") - IntAfter(info, "Relative upper-left X"),
+                IntAfter(info, "Absolute upper-left Y") - IntAfter(info, "Relative upper-left Y"));
+}
+
+std::optional<QByteArray> Desktop::Clipboard() const {
+  int code = 1;
+  const QByteArray text =
+      Run(QStringLiteral("xclip"),
+          {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+           QStringLiteral("-t"), QStringLiteral("UTF8_STRING")},
+          &code);
+  if (code != 0) return std::nullopt;
+  return text;
+}
+
+void Desktop::SetClipboard(const QByteArray& text) const {
+  QProcess xclip;
+  xclip.setProcessEnvironment(Environment());
+  xclip.start(QStringLiteral("xclip"),
+              {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+  xclip.waitForStarted();
+  xclip.write(text);
+  xclip.closeWriteChannel();
+  xclip.waitForFinished(10000);
+  WaitFor([&] { return Clipboard() == text; }, 5000);
+}
+
+Desktop& TheDesktop() {
+  static Desktop desktop;
+  return desktop;
+}
+
+Program::Program(QString program_file) : program_file_(std::move(program_file)) {
+  if (program_file_.isEmpty()) program_file_ = QStringLiteral(NAMVORO_PROGRAM);
+  const QString opener = QString::fromStdString(tools_.Path()) + QStringLiteral("/xdg-open");
+  QFile script(opener);
+  script.open(QIODevice::WriteOnly);
+  script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1/opened.log'\n")
+                   .arg(QString::fromStdString(tools_.Path()))
+                   .toUtf8());
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+Program::~Program() {
+  if (Running()) {
+    process_->kill();
+    process_->waitForFinished(5000);
+  }
+}
+
+void Program::Start() {
+  Desktop& desktop = TheDesktop();
+  QProcessEnvironment env = desktop.Environment();
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config_.Path()));
+  env.insert(QStringLiteral("PATH"),
+             QString::fromStdString(tools_.Path()) + QStringLiteral(":") + env.value("PATH"));
+  process_ = std::make_unique<QProcess>();
+  process_->setProcessEnvironment(env);
+  process_->setProcessChannelMode(QProcess::ForwardedChannels);
+  process_->start(program_file_, {});
+  ASSERT_TRUE(process_->waitForStarted());
+  ASSERT_TRUE(WaitFor([&] { return !desktop.Windows(QStringLiteral("^Namvoro!$")).isEmpty(); }))
+      << "the main window does not appear";
+  main_window_ = desktop.Windows(QStringLiteral("^Namvoro!$")).first();
+  Pause(300);  // the window manager's frame
+}
+
+int Program::End() {
+  if (!Running()) return process_ ? process_->exitCode() : -1;
+  ClickButton(4);
+  if (!process_->waitForFinished(10000)) return Terminate();
+  return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
+}
+
+int Program::Terminate() {
+  if (!Running()) return process_ ? process_->exitCode() : -1;
+  ::kill(static_cast<pid_t>(process_->processId()), SIGTERM);
+  if (!process_->waitForFinished(10000)) {
+    process_->kill();
+    process_->waitForFinished(5000);
+    return -1;
+  }
+  return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
+}
+
+bool Program::Running() const {
+  if (!process_) return false;
+  process_->waitForFinished(0);  // without an event loop the end is noticed only here
+  return process_->state() != QProcess::NotRunning;
+}
+
+std::optional<QString> Program::MessageBox() const {
+  for (const QString& window : TheDesktop().Windows(QStringLiteral("^Namvoro!$"))) {
+    if (window != main_window_) return window;
+  }
+  return std::nullopt;
+}
+
+bool Program::AnswerMessageBox(int timeout_ms) {
+  if (!WaitFor([&] { return MessageBox().has_value(); }, timeout_ms)) return false;
+  Pause(200);
+  const QString box = *MessageBox();
+  TheDesktop().Key(box, QStringLiteral("Return"));
+  return WaitFor([&] { return !MessageBox().has_value(); }, timeout_ms);
+}
+
+void Program::ClickButton(int index) const {
+  const QByteArray info =
+      TheDesktop().Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), main_window_});
+  const double twips_per_pixel = kMainWidthTwips / static_cast<double>(IntAfter(info, "Width"));
+  TheDesktop().Click(main_window_,
+                     static_cast<int>((kButtonLeft + kButtonWidth / 2) / twips_per_pixel),
+                     static_cast<int>((kButtonTops[index] + kButtonHeight / 2) / twips_per_pixel));
+}
+
+QString Program::SettingsFile() const {
+  return QString::fromStdString(config_.Path()) + QStringLiteral("/Vostrand Software/Namvoro!.ini");
+}
+
+QString Program::Setting(const QString& key) const {
+  return QSettings(SettingsFile(), QSettings::IniFormat).value(key).toString();
+}
+
+void Program::StoreSetting(const QString& key, const QString& value) const {
+  QSettings settings(SettingsFile(), QSettings::IniFormat);
+  settings.setValue(key, value);
+}
+
+QStringList Program::Opened() const {
+  QFile log(QString::fromStdString(tools_.Path()) + QStringLiteral("/opened.log"));
+  if (!log.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString DragToPicture(const Program& program, const QStringList& args) {
+  Desktop& desktop = TheDesktop();
+  QProcess source;
+  source.setProcessEnvironment(desktop.Environment());
+  source.start(QStringLiteral(NAMVORO_DRAG_SOURCE), args);
+  if (!source.waitForStarted()) return {};
+  QString window;
+  WaitFor([&] {
+    const QStringList found = desktop.Windows(QStringLiteral("^drag-source$"));
+    if (!found.isEmpty()) window = found.first();
+    return !window.isEmpty();
+  });
+  Pause(300);
+  const QByteArray info =
+      desktop.Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), program.MainWindow()});
+  const double twips_per_pixel = kMainWidthTwips / static_cast<double>(IntAfter(info, "Width"));
+  const QString x = QString::number(static_cast<int>(kPictureCentreX / twips_per_pixel));
+  const QString y = QString::number(static_cast<int>(kPictureCentreY / twips_per_pixel));
+  const QString target = program.MainWindow();
+  const auto xdotool = [&](const QStringList& args) {
+    desktop.Run(QStringLiteral("xdotool"), args);
+  };
+  xdotool({"mousemove", "--window", window, "40", "40", "mousedown", "1"});
+  Pause(200);
+  xdotool({"mousemove", "--window", window, "60", "60"});
+  Pause(200);
+  xdotool({"mousemove", "--window", target, "5", "5"});
+  Pause(200);
+  xdotool({"mousemove", "--window", target, x, y});
+  Pause(300);
+  xdotool({"mousemove", "--window", target, QString::number(x.toInt() + 1), y});
+  Pause(300);
+  xdotool({"mouseup", "1"});
+  QByteArray said;
+  WaitFor([&] {
+    source.waitForReadyRead(50);
+    said += source.readAllStandardOutput();
+    return said.contains('\n');
+  });
+  source.waitForFinished(10000);
+  return QString::fromUtf8(said).trimmed();
+}
+
+}  // namespace namvoro::e2e

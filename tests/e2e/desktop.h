@@ -1,0 +1,108 @@
+// A real X desktop for the end-to-end tests: an Xvfb server with a window manager, the
+// program under test started in it, and the X tools that act as the user does (xdotool),
+// read the clipboard (xclip) and the window state (xprop).
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "tests/support/temp_dir.h"
+
+namespace namvoro::e2e {
+
+// Waits until `done` holds, polling; false after `timeout_ms`.
+bool WaitFor(const std::function<bool()>& done, int timeout_ms = 10000);
+
+// The X server with its window manager, for the whole test program.
+class Desktop {
+ public:
+  // Starts Xvfb (with -noreset, so that the server outlives its last client) and openbox.
+  Desktop();
+  ~Desktop();
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  const QString& Display() const { return display_; }
+  // The environment for a process on this desktop.
+  QProcessEnvironment Environment() const;
+
+  // Runs an X tool to its end; returns its standard output.
+  QByteArray Run(const QString& program, const QStringList& args, int* exit_code = nullptr) const;
+  // Visible windows whose title matches `regex`, as xdotool ids.
+  QStringList Windows(const QString& regex) const;
+  // Clicks with the left button at (x, y) pixels inside `window`.
+  void Click(const QString& window, int x, int y) const;
+  // Activates `window` and types `keys` (xdotool key names) into it.
+  void Key(const QString& window, const QString& keys) const;
+  QString State(const QString& window) const;  // _NET_WM_STATE
+  // Top-left corner of the window's frame on the screen.
+  QPoint FramePosition(const QString& window) const;
+
+  // The clipboard's text, or nothing when no one offers it.
+  std::optional<QByteArray> Clipboard() const;
+  // Puts `text` on the clipboard, owned by an xclip process.
+  void SetClipboard(const QByteArray& text) const;
+
+ private:
+  QString display_;
+  testing::TempDir runtime_dir_;  // private to the user, as the desktop's runtime folder is
+  std::unique_ptr<QProcess> server_;
+  std::unique_ptr<QProcess> window_manager_;
+};
+
+// The desktop of this test program, started on first use.
+Desktop& TheDesktop();
+
+// The program under test, running on the desktop with its own configuration folder and a
+// stand-in for the desktop's document opener that records what it is asked to open.
+class Program {
+ public:
+  explicit Program(QString program_file = {});
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Starts the program and waits for its main window.
+  void Start();
+  // Ends it with "&Ende" (or, failing that, SIGTERM); returns the exit code.
+  int End();
+  // Ends it with SIGTERM; returns the exit code.
+  int Terminate();
+  bool Running() const;
+
+  const QString& MainWindow() const { return main_window_; }
+  // A message box of the program, if one is open.
+  std::optional<QString> MessageBox() const;
+  // Waits for a message box and answers it with Return; false when none came.
+  bool AnswerMessageBox(int timeout_ms = 10000);
+
+  // Clicks the main window's button 0, 1, 2 or 4.
+  void ClickButton(int index) const;
+  // The text of the stored settings file ("" when there is none) and its path.
+  QString SettingsFile() const;
+  QString Setting(const QString& key) const;
+  void StoreSetting(const QString& key, const QString& value) const;
+  // What the stand-in opener was asked to open, one line per call.
+  QStringList Opened() const;
+
+  const testing::TempDir& Config() const { return config_; }
+
+ private:
+  QString program_file_;
+  testing::TempDir config_;
+  testing::TempDir tools_;
+  std::unique_ptr<QProcess> process_;
+  QString main_window_;
+};
+
+// Drags from a window of our own to the main window's drop picture, as a user does with the
+// mouse; `args` are paths, or "--text" and a text. Returns the drop action the source saw.
+QString DragToPicture(const Program& program, const QStringList& args);
+
+}  // namespace namvoro::e2e

@@ -1,0 +1,62 @@
+// A window to drag from, for the end-to-end tests: a press on it starts a real drag of the
+// paths given on the command line (as file URLs), or of a text with --text. It prints the
+// drop action when the drag has ended, and ends a little later.
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+class DragSource : public QWidget {
+ public:
+  DragSource(QList<QUrl> urls, QString text) : urls_(std::move(urls)), text_(std::move(text)) {
+    setWindowTitle(QStringLiteral("drag-source"));
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* /*event*/) override {
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    if (text_.isNull()) {
+      data->setUrls(urls_);
+    } else {
+      data->setText(text_);
+    }
+    drag->setMimeData(data);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+    std::printf("drop action %d\n", static_cast<int>(action));
+    std::fflush(stdout);
+    // The drag may end before the target has fetched the data; the data goes with this
+    // program, so it stays a little longer.
+    QTimer::singleShot(1500, qApp, &QApplication::quit);
+  }
+
+ private:
+  QList<QUrl> urls_;
+  QString text_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QList<QUrl> urls;
+  QString text;
+  const QStringList args = QApplication::arguments().mid(1);
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    if (args[i] == QStringLiteral("--text") && i + 1 < args.size()) {
+      text = args[++i];
+    } else {
+      urls.append(QUrl::fromLocalFile(args[i]));
+    }
+  }
+  DragSource source(urls, text);
+  source.setGeometry(20, 20, 120, 120);
+  source.show();
+  return app.exec();
+}

@@ -1,0 +1,86 @@
+// Real drags from another program onto the drop picture, the result read from the real
+// clipboard by another program.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "tests/e2e/desktop.h"
+#include "tests/support/temp_dir.h"
+
+namespace namvoro::e2e {
+namespace {
+
+const QByteArray kOldText = "vorher";
+
+struct DropRow {
+  const char* name;
+  const char* options;   // the stored option string; nullptr: none stored
+  QStringList dragged;   // below the tree's folder, or "--text" and a text
+  int messages;          // message boxes the drop raises
+  const char* expected;  // the clipboard afterwards; "{T}" stands for the tree's folder
+};
+
+class DropTest : public ::testing::TestWithParam<DropRow> {
+ protected:
+  DropTest() {
+    tree.MakeFile("Daten/b.txt");
+    tree.MakeFile("Daten/a.txt");
+    tree.MakeFile("Daten/Neu/c.txt");
+    tree.MakeFile("Daten/.versteckt/d.txt");
+    tree.MakeFile("Tief/Unter/x.txt");
+    tree.MakeFile("Grüße/ärger.txt");
+    tree.MakeFile("wer?.txt");
+    tree.MakeFile("z.doc");
+  }
+  testing::TempDir tree;
+};
+
+TEST_P(DropTest, TheClipboardHoldsTheNames) {
+  const DropRow& row = GetParam();
+  Program program;
+  if (row.options != nullptr) program.StoreSetting("Options", row.options);
+  program.Start();
+  TheDesktop().SetClipboard(kOldText);
+
+  const QString t = QString::fromStdString(tree.Path());
+  QStringList args;
+  for (const QString& arg : row.dragged) {
+    const bool literal = arg.startsWith("--") || (!args.isEmpty() && args.last() == "--text");
+    args << (literal ? arg : t + "/" + arg);
+  }
+  DragToPicture(program, args);
+  for (int i = 0; i < row.messages; ++i) {
+    EXPECT_TRUE(program.AnswerMessageBox()) << "message " << i + 1 << " of " << row.messages;
+  }
+  QByteArray expected = QByteArray(row.expected).replace("{T}", t.toUtf8());
+  EXPECT_TRUE(WaitFor([&] { return TheDesktop().Clipboard() == expected; }))
+      << "clipboard: " << TheDesktop().Clipboard().value_or("(none)").constData();
+  EXPECT_FALSE(program.MessageBox().has_value());
+  EXPECT_EQ(program.End(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, DropTest,
+    ::testing::Values(
+        DropRow{"DefaultOptionsFolderTree", nullptr, {"Daten"}, 0, "a.txt\r\nb.txt\r\nc.txt\r\n"},
+        DropRow{"FullPathsFilesAndFoldersDropOrderExpanded",
+                "10100011000110",
+                {"Tief", "z.doc"},
+                0,
+                "{T}/Tief\r\n{T}/Tief/Unter/x.txt\r\n{T}/Tief/Unter\r\n{T}/z.doc\r\n"},
+        DropRow{"UpperCaseWithUmlauts", "01010100100110", {"Grüße"}, 0, "ÄRGER.TXT\r\n"},
+        DropRow{"SeveralItemsMixed",
+                nullptr,
+                {"z.doc", "Daten", "Tief/Unter/x.txt"},
+                0,
+                "a.txt\r\nb.txt\r\nc.txt\r\nx.txt\r\nz.doc\r\n"},
+        DropRow{"PlainTextIsNoFileList", nullptr, {"--text", "nur Text"}, 1, "vorher"},
+        DropRow{"NameWithQuestionMarkIsReportedTheRestArrives",
+                nullptr,
+                {"z.doc", "wer?.txt"},
+                1,
+                "z.doc\r\n"}),
+    [](const ::testing::TestParamInfo<DropRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace namvoro::e2e

@@ -1,0 +1,104 @@
+// Help, the about dialog's links and the installed program, with a stand-in for the
+// desktop's document opener that records what it is asked to open.
+#include <gtest/gtest.h>
+
+#include <sys/utsname.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QThread>
+
+#include "tests/e2e/desktop.h"
+#include "tests/support/temp_dir.h"
+
+namespace namvoro::e2e {
+namespace {
+
+constexpr double kTwipsPerPixel = 15;  // Xvfb's 96 dots per inch
+
+// The platform's version as the program reports it: the kernel release's first three numbers.
+QString KernelVersion() {
+  utsname name;
+  uname(&name);
+  const auto match = QRegularExpression(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"))
+                         .match(QString::fromLatin1(name.release));
+  const auto number = [&](int i) { return match.captured(i).isEmpty() ? "0" : match.captured(i); };
+  return number(1) + "." + number(2) + "." + number(3);
+}
+
+void ClickTwips(const QString& window, double x, double y) {
+  TheDesktop().Click(window, static_cast<int>(x / kTwipsPerPixel),
+                     static_cast<int>(y / kTwipsPerPixel));
+}
+
+TEST(LinksForReal, HelpAndTheAboutDialogOpenTheirLinks) {
+  Program program;
+  program.Start();
+  program.ClickButton(1);
+  ASSERT_TRUE(WaitFor([&] { return program.Opened().size() == 1; }));
+  EXPECT_EQ(
+      program.Opened()[0],
+      "file://" + QFileInfo(QStringLiteral(NAMVORO_PROGRAM)).absolutePath() + "/hilfe/index.htm");
+
+  // Out of the way of the about dialog, which opens in the middle of the screen.
+  TheDesktop().Run("xdotool", {"windowmove", program.MainWindow(), "10", "10"});
+  QThread::msleep(300);
+  program.ClickButton(2);
+  QString about;
+  ASSERT_TRUE(WaitFor([&] {
+    const QStringList found = TheDesktop().Windows(QStringLiteral("^Info über Namvoro!$"));
+    if (!found.isEmpty()) about = found.first();
+    return !about.isEmpty();
+  }));
+  QThread::msleep(300);
+  ClickTwips(about, 1140 + 2655 / 2, 5700 + 555 / 2);  // update search
+  ASSERT_TRUE(WaitFor([&] { return program.Opened().size() == 2; }));
+  ClickTwips(about, 6480 + 1575 / 2, 5700 + 555 / 2);  // support mail
+  ASSERT_TRUE(WaitFor([&] { return program.Opened().size() == 3; }));
+  ClickTwips(about, 90 + 915 / 2, 120 + 6135 / 2);  // the banner
+  ASSERT_TRUE(WaitFor([&] { return program.Opened().size() == 4; }));
+  const QString version = KernelVersion();
+  EXPECT_EQ(program.Opened()[1],
+            "https://www.vostrand.example/?find_update&app=namvoro!&ver=3.0.4&win=" + version);
+  EXPECT_EQ(program.Opened()[2],
+            "mailto:support@vostrand.example?subject=Ihre%20Software%20Namvoro!%20(V3.0)%20unter%20"
+            "Linux%20" +
+                version);
+  EXPECT_EQ(program.Opened()[3], "https://www.vostrand.example");
+
+  // The about dialog outlives the main window and ends the program when it closes.
+  program.ClickButton(4);
+  QThread::msleep(500);
+  EXPECT_TRUE(program.Running());
+  ClickTwips(about, 8190 + 1125 / 2, 5700 + 555 / 2);  // "&Fenster schliessen"
+  EXPECT_TRUE(WaitFor([&] { return !program.Running(); }));
+}
+
+TEST(InstalledProgram, FindsItsHelpAndComesWithDesktopEntryAndIcon) {
+  testing::TempDir prefix;
+  const QString root = QString::fromStdString(prefix.Path());
+  int code = 1;
+  TheDesktop().Run(QStringLiteral(NAMVORO_CMAKE),
+                   {"--install", QStringLiteral(NAMVORO_BUILD_DIR), "--prefix", root}, &code);
+  ASSERT_EQ(code, 0);
+  EXPECT_TRUE(QFile::exists(root + "/share/icons/hicolor/32x32/apps/namvoro.xpm"));
+  QFile entry(root + "/share/applications/namvoro.desktop");
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+  const QString desktop_entry = QString::fromUtf8(entry.readAll());
+  EXPECT_TRUE(desktop_entry.contains("\nName=Namvoro!\n"));
+  EXPECT_TRUE(desktop_entry.contains("\nExec=namvoro"));
+  EXPECT_TRUE(desktop_entry.contains("\nIcon=namvoro\n"));
+
+  Program program(root + "/bin/namvoro");
+  program.Start();
+  program.ClickButton(1);
+  ASSERT_TRUE(WaitFor([&] { return program.Opened().size() == 1; }));
+  EXPECT_EQ(program.Opened()[0],
+            "file://" + QDir(root).canonicalPath() + "/lib/namvoro/hilfe/index.htm");
+  EXPECT_EQ(program.End(), 0);
+}
+
+}  // namespace
+}  // namespace namvoro::e2e
