@@ -2,6 +2,7 @@
 // clipboard by another program.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QStringList>
 
 #include "tests/e2e/desktop.h"
@@ -81,6 +82,25 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "z.doc\r\n"}),
     [](const ::testing::TestParamInfo<DropRow>& info) { return std::string(info.param.name); });
+
+TEST(PasteForReal, CtrlVTakesFilesCopiedInAFileManager) {
+  testing::TempDir tree;
+  tree.MakeFile("Fotos/b.jpg");
+  tree.MakeFile("Fotos/a.jpg");
+  Program program;
+  program.Start();
+  // What a file manager offers for copied files.
+  QProcess xclip;
+  xclip.setProcessEnvironment(TheDesktop().Environment());
+  xclip.start("xclip", {"-i", "-selection", "clipboard", "-t", "text/uri-list"});
+  xclip.write("file://" + QByteArray::fromStdString(tree.Path()) + "/Fotos\r\n");
+  xclip.closeWriteChannel();
+  xclip.waitForFinished(10000);
+  TheDesktop().Key(program.MainWindow(), "ctrl+v");
+  EXPECT_TRUE(WaitFor([] { return TheDesktop().Clipboard() == "a.jpg\r\nb.jpg\r\n"; }))
+      << TheDesktop().Clipboard().value_or("(none)").constData();
+  EXPECT_EQ(program.End(), 0);
+}
 
 }  // namespace
 }  // namespace namvoro::e2e
