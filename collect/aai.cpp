@@ -16,37 +16,14 @@ namespace {
 constexpr int kAllEntries = platform::kReadOnly | platform::kHidden | platform::kSystem |
                             platform::kDirectory | platform::kArchive;
 
-// Directories on the path from the top of the walk to the one being listed. A link back to
-// one of them is recorded as found but not entered again, so no cycle recurses.
-std::vector<platform::DirId> g_open_dirs;
-
-class OpenDirGuard {
- public:
-  explicit OpenDirGuard(const platform::DirId& id) { g_open_dirs.push_back(id); }
-  ~OpenDirGuard() { g_open_dirs.pop_back(); }
-  OpenDirGuard(const OpenDirGuard&) = delete;
-  OpenDirGuard& operator=(const OpenDirGuard&) = delete;
-};
-
-bool IsOpen(const platform::DirId& id) {
-  for (const auto& open : g_open_dirs) {
-    if (open == id) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
-                     std::int16_t IgnoreAccessErrors) {
+// Lists one directory into FoundFiles and FoundDirs and appends its subdirectories to
+// `pending`, in the order found. Returns false when the directory is one of `open_dirs` (a
+// link back to a directory the walk is inside) and was therefore not listed.
+bool ListDirectory(const std::string& path, std::int16_t ignore_access_errors,
+                   std::vector<platform::DirId>& open_dirs, PathArray& pending,
+                   std::vector<std::size_t>& pending_depth, std::size_t depth) {
   platform::FileSystem& fs = *platform::Current().files;
-  PathArray SubDirs;
-  if (ResetResults != 0) {
-    FoundFiles.Reset();
-    FoundDirs.Reset();
-    UnreadableDirs.Reset();
-  }
-  std::string dir = Path;
+  std::string dir = path;
   if (dir.empty() || dir.back() != platform::kPathSeparator)
     dir.push_back(platform::kPathSeparator);
 
@@ -58,11 +35,13 @@ void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
   } catch (const platform::PlatformError& e) {
     // A folder the user may not read yields no entries; the drop reports it at its end.
     if (e.Number() != platform::kErrPathFileAccess) throw;
-    UnreadableDirs.Append(Path);
+    UnreadableDirs.Append(path);
     name.clear();
   }
-  if (!name.empty() && IsOpen(id)) return;
-  OpenDirGuard guard(id);
+  for (const auto& open : open_dirs) {
+    if (!name.empty() && open == id) return false;
+  }
+  open_dirs.push_back(id);
 
   std::string full;
   while (!name.empty()) {
@@ -72,11 +51,12 @@ void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
       try {
         attr = fs.EntryAttr(full);
       } catch (const platform::PlatformError& e) {
-        if (e.Number() != platform::kErrPathFileAccess || IgnoreAccessErrors == 0) throw;
+        if (e.Number() != platform::kErrPathFileAccess || ignore_access_errors == 0) throw;
       }
       if (attr >= 0) {
         if (attr & platform::kDirectory) {
-          SubDirs.Append(full);
+          pending.Append(full);
+          pending_depth.push_back(depth + 1);
           FoundDirs.Append(full);
         } else {
           FoundFiles.Append(full);
@@ -85,10 +65,40 @@ void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
     }
     name = fs.Dir();
   }
-  platform::DoEvents();
-  while (SubDirs.UBound() != 0) {
-    ExpandDirectory(std::string(SubDirs[SubDirs.UBound()]), 0, IgnoreAccessErrors);
-    SubDirs.RemoveLast();
+  return true;
+}
+
+}  // namespace
+
+// The walk is depth first: a directory is listed to its end, then its subdirectories are
+// walked from the last found to the first. It keeps its own stack of directories still to
+// walk rather than calling itself, so that a tree thousands of levels deep cannot exhaust
+// the program's stack.
+void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
+                     std::int16_t IgnoreAccessErrors) {
+  if (ResetResults != 0) {
+    FoundFiles.Reset();
+    FoundDirs.Reset();
+    UnreadableDirs.Reset();
+  }
+  PathArray pending;                          // directories still to walk; the last one next
+  std::vector<std::size_t> pending_depth{0};  // their depth below Path, element 0 unused
+  // The directories from Path down to the one being listed. A link back to one of them is
+  // recorded as found but not entered again, so no cycle recurses.
+  std::vector<platform::DirId> open_dirs;
+
+  std::string next = Path;
+  std::size_t depth = 0;
+  for (;;) {
+    open_dirs.resize(depth);
+    if (ListDirectory(next, IgnoreAccessErrors, open_dirs, pending, pending_depth, depth)) {
+      platform::DoEvents();
+    }
+    if (pending.UBound() == 0) break;
+    next.assign(pending[pending.UBound()]);
+    depth = pending_depth.back();
+    pending.RemoveLast();
+    pending_depth.pop_back();
   }
 }
 

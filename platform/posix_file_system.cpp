@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/names.h"
@@ -41,6 +44,44 @@ int StatAttr(int dirfd, const char* name, bool dot_name) {
   }
   errno = err;
   return -1;
+}
+
+// Opens `path` relative to `at`, also when it is longer than the system lets one call take:
+// then it goes down in pieces of whole components, each below that limit, holding at most
+// two descriptors at a time. Returns -1 with errno set on failure.
+int OpenLong(const std::string& path, int flags) {
+  if (path.size() < PATH_MAX) return open(path.c_str(), flags | O_CLOEXEC);
+  int fd = AT_FDCWD;
+  std::size_t pos = 0;
+  while (path.size() - pos >= PATH_MAX) {
+    const std::size_t cut = path.rfind(kPathSeparator, pos + PATH_MAX - 2);
+    if (cut == std::string::npos || cut < pos) {
+      errno = ENAMETOOLONG;  // one component alone is too long
+      break;
+    }
+    const std::string piece =
+        cut == 0 ? std::string(1, kPathSeparator) : path.substr(pos, cut - pos);
+    const int next = openat(fd, piece.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int err = errno;
+    if (fd != AT_FDCWD) close(fd);
+    if (next < 0) {
+      errno = err;
+      return -1;
+    }
+    fd = next;
+    pos = cut + 1;
+  }
+  if (path.size() - pos >= PATH_MAX) {
+    if (fd != AT_FDCWD) close(fd);
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  const std::string rest = pos == path.size() ? std::string(".") : path.substr(pos);
+  const int result = openat(fd, rest.c_str(), flags | O_CLOEXEC);
+  const int err = errno;
+  if (fd != AT_FDCWD) close(fd);
+  errno = err;
+  return result;
 }
 
 [[noreturn]] void Throw(int number, const std::string& path, int err) {
@@ -98,7 +139,19 @@ void PosixFileSystem::CloseListing() {
 }
 
 int PosixFileSystem::GetAttr(const std::string& path) {
-  const int attr = StatAttr(AT_FDCWD, path.c_str(), IsDotName(BaseName(path).c_str()));
+  const std::string name = BaseName(path);
+  int attr;
+  if (path.size() < PATH_MAX) {
+    attr = StatAttr(AT_FDCWD, path.c_str(), IsDotName(name.c_str()));
+  } else {
+    const std::size_t slash = path.find_last_not_of(kPathSeparator);
+    const int parent =
+        OpenLong(path.substr(0, path.rfind(kPathSeparator, slash) + 1), O_PATH | O_DIRECTORY);
+    attr = parent < 0 ? -1 : StatAttr(parent, name.c_str(), IsDotName(name.c_str()));
+    const int err = errno;
+    if (parent >= 0) close(parent);
+    errno = err;
+  }
   if (attr < 0) Throw(ErrorNumberOf(errno), path, errno);
   return attr;
 }
@@ -106,8 +159,14 @@ int PosixFileSystem::GetAttr(const std::string& path) {
 std::string PosixFileSystem::Dir(const std::string& path, int mask) {
   CloseListing();
   entry_raw_.clear();
-  dir_ = opendir(path.c_str());
-  if (dir_ == nullptr) Throw(ErrorNumberOf(errno), path, errno);
+  const int fd = OpenLong(path, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) Throw(ErrorNumberOf(errno), path, errno);
+  dir_ = fdopendir(fd);
+  if (dir_ == nullptr) {
+    const int err = errno;
+    close(fd);
+    Throw(ErrorNumberOf(err), path, err);
+  }
   struct stat st;
   if (fstat(dirfd(dir_), &st) != 0) {
     const int err = errno;

@@ -23,6 +23,8 @@ class FakeFileSystem final : public platform::FileSystem {
   void AddDirLink(const std::string& path, const std::string& target);
   void FailAttr(const std::string& path, int number) { nodes_.at(path).attr_error = number; }
   void FailListing(const std::string& path, int number) { nodes_.at(path).list_error = number; }
+  // Deletes a node; listings that already hold its name still yield it.
+  void Remove(const std::string& path) { nodes_.erase(path); }
   // Called before each attribute read of a listed entry, with its full path.
   std::function<void(const std::string&)> before_entry_attr;
 

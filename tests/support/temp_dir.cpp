@@ -16,8 +16,10 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  // rm walks with descriptors, so it also removes trees too deep for a path, and the folders
+  // a test made unreadable get their permissions back first.
+  const std::string command = "chmod -R u+rwx '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'";
+  [[maybe_unused]] const int status = std::system(command.c_str());
 }
 
 std::string TempDir::MakeDir(const std::string& relative) const {

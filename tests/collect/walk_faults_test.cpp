@@ -1,0 +1,210 @@
+// The walk on a real file system that fights back: permissions, links, names that cannot be
+// used, trees deeper than a path can be long, huge folders, few descriptors, entries that
+// vanish while the walk runs.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "collect/aai.h"
+#include "platform/posix_file_system.h"
+#include "tests/support/fakes.h"
+#include "tests/support/temp_dir.h"
+
+namespace namvoro {
+namespace {
+
+using AAI::ExpandDirectory;
+
+// What the user gets from a walk of `root`: the entries found (relative, sorted) and the
+// folders that could not be read, or the error that ended it.
+std::string Outcome(const std::string& root) {
+  const auto relative = [&](const PathArray& found) {
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i <= found.UBound(); ++i) {
+      names.emplace_back(found[i].substr(std::min(found[i].size(), root.size() + 1)));
+    }
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : " ") + name;
+    return text;
+  };
+  try {
+    ExpandDirectory(root, -1, 0);
+  } catch (const platform::PlatformError& e) {
+    return "error " + std::to_string(e.Number()) + " " +
+           e.Path().substr(std::min(e.Path().size(), root.size() + 1)) + ": " + e.Reason();
+  }
+  std::string text = "files: " + relative(AAI::FoundFiles) + "; dirs: " + relative(AAI::FoundDirs);
+  if (AAI::UnreadableDirs.UBound() != 0) text += "; unreadable: " + relative(AAI::UnreadableDirs);
+  return text;
+}
+
+// Runs `work` in a child process, optionally as the unprivileged user "nobody" or with few
+// descriptors allowed, and returns what it returned.
+std::string InChild(const std::function<std::string()>& work, bool as_nobody,
+                    rlim_t max_files = 0) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return "pipe failed";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipe_fds[0]);
+    bool ready = true;
+    if (as_nobody) ready = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+    if (max_files != 0) {
+      const rlimit limit{max_files, max_files};
+      ready = ready && setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    }
+    const std::string result = ready ? work() : "could not drop privileges";
+    [[maybe_unused]] const ssize_t written = write(pipe_fds[1], result.data(), result.size());
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  std::string result;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+    result.append(buffer, static_cast<std::size_t>(n));
+  close(pipe_fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) return "child crashed";
+  return result;
+}
+
+class WalkFaults : public ::testing::Test {
+ protected:
+  WalkFaults() {
+    platform::Services services = platform::Current();
+    services.files = &real;
+    platform::Install(services);
+    root = tmp.MakeDir("t");
+    chmod(tmp.Path().c_str(), 0755);
+  }
+  void Link(const std::string& relative, const std::string& target) {
+    tmp.MakeLink("t/" + relative, target);
+  }
+
+  testing::FakePlatform fake;
+  platform::PosixFileSystem real;
+  testing::TempDir tmp;
+  std::string root;
+};
+
+TEST_F(WalkFaults, LinksAndUnusableNames) {
+  tmp.MakeFile("t/a/f");
+  Link("b", "a");                  // a sibling folder: walked under its own name
+  Link("a/hoch", "..");            // back to an ancestor: recorded, not entered
+  Link("selbst", "selbst");        // a loop: a file of its own
+  Link("tot", "nirgends");         // dangling: a file of its own
+  tmp.MakeFile("t/caf\xE9.txt");   // not UTF-8
+  tmp.MakeFile("t/zwei\nZeilen");  // would break the one-name-per-line text
+  tmp.MakeFile("t/.versteckt/g");
+  EXPECT_EQ(Outcome(root), "files: a/f b/f selbst tot; dirs: a a/hoch b b/hoch");
+}
+
+TEST_F(WalkFaults, FoldersTheUserMayNotRead) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  tmp.MakeFile("t/a");
+  tmp.MakeFile("t/zu/geheim");
+  tmp.MakeFile("t/nx/g");
+  tmp.MakeFile("t/nx/sub/h");
+  chmod((root + "/zu").c_str(), 0333);  // no read: nothing listed, the walk goes on
+  chmod((root + "/nx").c_str(), 0644);  // read, no search: names listed, nothing entered
+  EXPECT_EQ(InChild([&] { return Outcome(root); }, true),
+            "files: a nx/g; dirs: nx nx/sub zu; unreadable: nx/sub zu");
+}
+
+TEST_F(WalkFaults, ATreeDeeperThanAPathCanBeLong) {
+  constexpr int kDepth = 3000;
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+  for (int i = 0; i < kDepth; ++i) {
+    ASSERT_EQ(mkdirat(fd, "tief", 0755), 0);
+    const int next = openat(fd, "tief", O_RDONLY | O_DIRECTORY);
+    close(fd);
+    fd = next;
+  }
+  close(openat(fd, "boden.txt", O_CREAT | O_WRONLY, 0644));
+  close(fd);
+
+  ExpandDirectory(root, -1, 0);
+  ASSERT_EQ(AAI::FoundDirs.UBound(), static_cast<std::size_t>(kDepth));
+  ASSERT_EQ(AAI::FoundFiles.UBound(), 1u);
+  const std::string_view bottom = AAI::FoundFiles[1];
+  EXPECT_GT(bottom.size(), static_cast<std::size_t>(PATH_MAX));
+  EXPECT_EQ(bottom.size(), root.size() + kDepth * 5 + 10);
+  EXPECT_TRUE(bottom.ends_with("/tief/boden.txt"));
+  EXPECT_EQ(real.GetAttr(std::string(AAI::FoundDirs[kDepth])), platform::kDirectory);
+}
+
+TEST_F(WalkFaults, AFolderOfTwoHundredThousandEntries) {
+  constexpr int kEntries = 200000;
+  const std::string many = tmp.MakeDir("t/viele");
+  const int fd = open(many.c_str(), O_RDONLY | O_DIRECTORY);
+  for (int i = 0; i < kEntries; ++i) {
+    close(openat(fd, ("n" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0644));
+  }
+  close(fd);
+  ExpandDirectory(root, -1, 0);
+  EXPECT_EQ(AAI::FoundFiles.UBound(), static_cast<std::size_t>(kEntries));
+  EXPECT_EQ(AAI::FoundDirs.UBound(), 1u);
+}
+
+TEST_F(WalkFaults, SixteenDescriptorsAreEnough) {
+  std::string deep = "t";
+  for (int i = 0; i < 40; ++i) deep += "/e" + std::to_string(i);
+  tmp.MakeFile(deep + "/x");
+  tmp.MakeFile("t/y");
+  const std::string outcome = InChild(
+      [&] {
+        ExpandDirectory(root, -1, 0);
+        return std::to_string(AAI::FoundFiles.UBound()) + " " +
+               std::to_string(AAI::FoundDirs.UBound());
+      },
+      false, 16);
+  EXPECT_EQ(outcome, "2 40");
+}
+
+TEST_F(WalkFaults, AFolderDeletedWhileTheWalkRunsEndsItWithItsName) {
+  tmp.MakeFile("t/a/x");
+  tmp.MakeFile("t/f");
+  // The yield after the first listing: the user deletes the folder about to be walked.
+  fake.events.on_yield = [&] {
+    fake.events.on_yield = nullptr;
+    const std::string command = "rm -r '" + root + "/a'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  };
+  EXPECT_EQ(Outcome(root), "error 53 a/: Datei oder Verzeichnis nicht gefunden");
+  EXPECT_EQ(AAI::FoundFiles.UBound(), 1u);  // what was found stays
+}
+
+TEST(WalkFaultsFake, AnEntryThatVanishesBeforeItsAttributesAreRead) {
+  testing::FakePlatform fake;
+  fake.files.AddDir("/D");
+  fake.files.AddFile("/D/weg");
+  fake.files.AddFile("/D/da");
+  fake.files.before_entry_attr = [&](const std::string& path) {
+    if (path == "/D/weg") fake.files.Remove(path);
+  };
+  try {
+    ExpandDirectory("/D", -1, 0);
+    ADD_FAILURE() << "a vanished entry counts as the access error and ends the walk";
+  } catch (const platform::PlatformError& e) {
+    EXPECT_EQ(e.Number(), platform::kErrPathFileAccess);
+    EXPECT_EQ(e.Path(), "/D/weg");
+  }
+  ExpandDirectory("/D", -1, -1);  // skipped where access errors are ignored
+  ASSERT_EQ(AAI::FoundFiles.UBound(), 1u);
+  EXPECT_EQ(AAI::FoundFiles[1], "/D/da");
+}
+
+}  // namespace
+}  // namespace namvoro
