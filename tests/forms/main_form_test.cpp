@@ -10,10 +10,14 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QUrl>
 
 #include "collect/aai.h"
 #include "forms/drop_image.h"
+#include "forms/info_form_freeware.h"
+#include "forms/option_form.h"
 #include "forms/program_forms.h"
 #include "options/module1.h"
 #include "platform/posix_file_system.h"
@@ -329,6 +333,31 @@ TEST_F(MainFormDrop, FilesPastedWithCtrlVAreTakenLikeADrop) {
   for (int i = 0; i < 50 && fake.events.beeps == 0; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(fake.clipboard.text, "/b\r\n/a\r\n");
   EXPECT_EQ(fake.events.beeps, 1);
+}
+
+TEST_F(MainFormDrop, TheOtherButtonsWorkDuringADropAndAnOptionClickAppliesToTheNamesThatFollow) {
+  fake.files.AddFile("/a");
+  fake.files.AddFile("/b");
+  bool once = false;
+  fake.events.on_yield = [&] {
+    if (once) return;
+    once = true;
+    form.Btn[1]->click();  // "&Hilfe": no page beside the program, so its message
+    form.Btn[2]->click();  // "&Info"
+    QTimer::singleShot(0, [] {
+      OptionForm::Loaded()->Opt[Module1::kUpperCase]->click();
+      OptionForm::Loaded()->close();
+    });
+    form.Btn[0]->click();  // "&Optionen", modal until closed
+  };
+  ASSERT_TRUE(DropPaths({"/a", "/b"}));
+  EXPECT_EQ(fake.clipboard.text, "/a\r\n/B\r\n");
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_EQ(fake.messages.shown[0].text,
+            "Die Online-Hilfe konnte leider nicht gefunden werden ...");
+  ASSERT_NE(InfoFormFreeware::Loaded(), nullptr);
+  InfoFormFreeware::Loaded()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(MainFormDrop, MoveOnlyDragsAreRefused) {
