@@ -12,6 +12,10 @@ PathArray UnreadableDirs;
 
 namespace {
 
+// Entries of one listing between two yields: a folder of a million files must not stop the
+// window for as long as its listing takes. The results keep their order.
+constexpr std::size_t kEntriesBetweenYields = 8192;
+
 // The all-entries mask: read-only, hidden, system, directory and archive.
 constexpr int kAllEntries = platform::kReadOnly | platform::kHidden | platform::kSystem |
                             platform::kDirectory | platform::kArchive;
@@ -44,6 +48,7 @@ bool ListDirectory(const std::string& path, std::int16_t ignore_access_errors,
   open_dirs.push_back(id);
 
   std::string full;
+  std::size_t listed = 0;
   while (!name.empty()) {
     if (name.front() != '.' && name.find('?') == std::string::npos) {
       full.assign(dir).append(name);
@@ -64,6 +69,7 @@ bool ListDirectory(const std::string& path, std::int16_t ignore_access_errors,
       }
     }
     name = fs.Dir();
+    if (++listed % kEntriesBetweenYields == 0) platform::DoEvents();
   }
   return true;
 }

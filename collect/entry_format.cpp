@@ -4,54 +4,58 @@
 #include <unicode/utf8.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/platform.h"
 
 namespace namvoro {
-namespace {
 
-void MapCase(std::string_view in, LetterCase letter_case, std::string& out) {
-  out.reserve(in.size());
-  const auto* s = reinterpret_cast<const std::uint8_t*>(in.data());
-  const auto length = static_cast<std::int32_t>(in.size());
+std::string_view StripPath(std::string_view name, bool without_path) {
+  if (without_path) {
+    const std::size_t sep = name.rfind(platform::kPathSeparator);
+    if (sep != std::string_view::npos) name.remove_prefix(sep + 1);
+  }
+  return name;
+}
+
+std::size_t MapLetterCaseInto(std::string_view text, LetterCase letter_case, char* out) {
+  if (letter_case == LetterCase::kKept) {
+    std::memcpy(out, text.data(), text.size());
+    return text.size();
+  }
+  const bool upper = letter_case == LetterCase::kUpper;
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  auto* o = reinterpret_cast<std::uint8_t*>(out);
+  const auto length = static_cast<std::int32_t>(text.size());
   std::int32_t i = 0;
+  std::int32_t n = 0;
   while (i < length) {
     if (s[i] < 0x80) {
-      char c = static_cast<char>(s[i++]);
-      if (letter_case == LetterCase::kUpper && c >= 'a' && c <= 'z') c -= 'a' - 'A';
-      if (letter_case == LetterCase::kLower && c >= 'A' && c <= 'Z') c += 'a' - 'A';
-      out.push_back(c);
+      std::uint8_t c = s[i++];
+      if (upper && c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - ('a' - 'A'));
+      if (!upper && c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c + ('a' - 'A'));
+      o[n++] = c;
       continue;
     }
     const std::int32_t start = i;
     UChar32 c;
     U8_NEXT(s, i, length, c);
     if (c < 0) {  // not valid UTF-8: keep the bytes as they are
-      out.append(in.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+      for (std::int32_t k = start; k < i; ++k) o[n++] = s[k];
       continue;
     }
-    const UChar32 mapped = letter_case == LetterCase::kUpper ? u_toupper(c) : u_tolower(c);
-    char buffer[U8_MAX_LENGTH];
-    std::int32_t n = 0;
-    U8_APPEND_UNSAFE(reinterpret_cast<std::uint8_t*>(buffer), n, mapped);
-    out.append(buffer, static_cast<std::size_t>(n));
+    U8_APPEND_UNSAFE(o, n, upper ? u_toupper(c) : u_tolower(c));
   }
+  return static_cast<std::size_t>(n);
 }
 
-}  // namespace
-
 std::string FormatEntry(std::string_view name, bool without_path, LetterCase letter_case) {
-  if (without_path) {
-    const std::size_t sep = name.rfind(platform::kPathSeparator);
-    if (sep != std::string_view::npos) name.remove_prefix(sep + 1);
-  }
-  return MapLetterCase(name, letter_case);
+  return MapLetterCase(StripPath(name, without_path), letter_case);
 }
 
 std::string MapLetterCase(std::string_view text, LetterCase letter_case) {
-  if (letter_case == LetterCase::kKept) return std::string(text);
-  std::string out;
-  MapCase(text, letter_case, out);
+  std::string out(MaxMappedLength(text.size()), '\0');
+  out.resize(MapLetterCaseInto(text, letter_case, out.data()));
   return out;
 }
 

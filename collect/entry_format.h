@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,17 @@ std::string FormatEntry(std::string_view name, bool without_path, LetterCase let
 
 // `text` mapped to upper or lower case character by character, by the same rule.
 std::string MapLetterCase(std::string_view text, LetterCase letter_case);
+
+// The pieces of the two above, for callers that write into memory of their own:
+// the part of `name` that an entry keeps,
+std::string_view StripPath(std::string_view name, bool without_path);
+// the most bytes that mapping `n` bytes can give (a character never grows beyond twice
+// its bytes),
+constexpr std::size_t MaxMappedLength(std::size_t n) {
+  return 2 * n;
+}
+// and the mapping itself into `out`, which has room for MaxMappedLength bytes; returns the
+// bytes written.
+std::size_t MapLetterCaseInto(std::string_view text, LetterCase letter_case, char* out);
 
 }  // namespace namvoro

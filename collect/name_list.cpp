@@ -2,15 +2,24 @@
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <numeric>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
 
 namespace namvoro {
 namespace {
+
+// Entries per sorted run: small enough to sort between two turns of the event loop.
+constexpr std::size_t kRunLength = 32768;
+// Entries merged or copied between two yields.
+constexpr std::size_t kYieldEvery = 65536;
 
 // The locale whose collation orders the sorted list, as the user's environment names it.
 icu::Locale CollationLocale() {
@@ -25,6 +34,19 @@ icu::Locale CollationLocale() {
   return icu::Locale::getRoot();
 }
 
+std::unique_ptr<icu::Collator> MakeCollator() {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(CollationLocale(), status));
+  if (U_FAILURE(status) || !collator) {
+    status = U_ZERO_ERROR;
+    collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+  }
+  if (U_FAILURE(status) || !collator) throw std::runtime_error("collation unavailable");
+  // Secondary strength: letters and accents count, letter case does not.
+  collator->setStrength(icu::Collator::SECONDARY);
+  return collator;
+}
+
 }  // namespace
 
 NameList::NameList(bool sorted) : sorted_(sorted) {}
@@ -32,73 +54,155 @@ NameList::NameList(bool sorted) : sorted_(sorted) {}
 NameList::~NameList() = default;
 
 void NameList::AddItem(std::string_view entry) {
-  entries_.Append(entry);
-  if (sorted_) ordered_ = false;
+  char* out = entries_.Prepare(entry.size() + 2);
+  std::memcpy(out, entry.data(), entry.size());
+  out[entry.size()] = '\r';
+  out[entry.size() + 1] = '\n';
+  entries_.Commit(entry.size() + 2);
+  Entered();
+}
+
+void NameList::AddFormatted(std::string_view name, bool without_path, LetterCase letter_case) {
+  name = StripPath(name, without_path);
+  if (letter_case == LetterCase::kKept) {
+    AddItem(name);
+    return;
+  }
+  char* out = entries_.Prepare(MaxMappedLength(name.size()) + 2);
+  std::size_t n = MapLetterCaseInto(name, letter_case, out);
+  out[n++] = '\r';
+  out[n++] = '\n';
+  entries_.Commit(n);
+  Entered();
+}
+
+std::string_view NameList::Entry(std::size_t i) const {
+  const std::string_view stored = entries_[i + 1];
+  return stored.substr(0, stored.size() - 2);
+}
+
+std::string_view NameList::Key(std::size_t i) const {
+  const std::size_t begin = i == 0 ? 0 : key_ends_[i - 1];
+  return std::string_view(reinterpret_cast<const char*>(keys_.data()) + begin,
+                          key_ends_[i] - begin);
+}
+
+// A new entry of a sorted list gets its sort key now, and a run that is full is sorted.
+void NameList::Entered() {
+  if (!sorted_) return;
+  if (key_ends_.size() + 1 != ListCount()) {
+    // Added to after it was read: the keys went with the reading, so all are made again.
+    key_ends_.Resize(0);
+    keys_.Resize(0);
+    order_.Resize(0);
+    runs_sorted_up_to_ = 0;
+    for (std::size_t i = 0; i < ListCount(); ++i) MakeKey(i);
+  } else {
+    MakeKey(ListCount() - 1);
+  }
+  ordered_ = false;
+  if (ListCount() % kRunLength == 0) SortRun(ListCount() - kRunLength, ListCount());
+}
+
+void NameList::MakeKey(std::size_t i) {
+  if (!collator_) collator_ = MakeCollator();
+  const std::string_view entry = Entry(i);
+  const auto length = static_cast<std::int32_t>(entry.size());
+  char16_t* utf16 = utf16_.Reserve(static_cast<std::size_t>(length) + 1);
+  std::int32_t utf16_length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8Lenient(utf16, length + 1, &utf16_length, entry.data(), length, &status);
+  if (U_FAILURE(status)) utf16_length = 0;
+  std::size_t room = entry.size() * 4 + 16;
+  std::int32_t key_length = collator_->getSortKey(utf16, utf16_length, keys_.Reserve(room),
+                                                  static_cast<std::int32_t>(room));
+  if (static_cast<std::size_t>(key_length) > room) {
+    room = static_cast<std::size_t>(key_length);
+    key_length = collator_->getSortKey(utf16, utf16_length, keys_.Reserve(room),
+                                       static_cast<std::int32_t>(room));
+  }
+  keys_.Grow(static_cast<std::size_t>(key_length));
+  key_ends_.push_back(keys_.size());
+  order_.push_back(i);
+}
+
+void NameList::SortRun(std::size_t begin, std::size_t end) {
+  std::stable_sort(order_.data() + begin, order_.data() + end,
+                   [this](std::size_t a, std::size_t b) { return Key(a) < Key(b); });
+  runs_sorted_up_to_ = end;
 }
 
 std::string_view NameList::List(std::size_t k) {
-  if (!sorted_) return entries_[k + 1];
+  if (!sorted_) return Entry(k);
   Order();
-  return entries_[order_[k] + 1];
+  return Entry(order_[k]);
 }
 
-std::string NameList::JoinLines() {
-  if (sorted_) Order();
-  std::size_t size = 0;
-  for (std::size_t i = 1; i <= entries_.UBound(); ++i) size += entries_[i].size() + 2;
-  std::string text;
-  text.reserve(size);
-  for (std::size_t k = 0; k < ListCount(); ++k) {
-    text.append(sorted_ ? entries_[order_[k] + 1] : entries_[k + 1]);
-    text.append("\r\n");
+// Merges the sorted runs; ties go to the earlier run, which keeps the order of addition.
+void NameList::Order() {
+  if (ordered_) return;
+  const std::size_t n = ListCount();
+  while (runs_sorted_up_to_ < n) {
+    SortRun(runs_sorted_up_to_, std::min(runs_sorted_up_to_ + kRunLength, n));
   }
-  return text;
+  struct Run {
+    std::size_t next;
+    std::size_t end;
+  };
+  std::vector<Run> runs;
+  for (std::size_t begin = 0; begin < n; begin += kRunLength) {
+    runs.push_back({begin, std::min(begin + kRunLength, n)});
+  }
+  if (runs.size() > 1) {
+    const auto later = [this](const Run& a, const Run& b) {
+      const std::string_view key_a = Key(order_[a.next]);
+      const std::string_view key_b = Key(order_[b.next]);
+      return key_a != key_b ? key_a > key_b : a.next > b.next;
+    };
+    std::make_heap(runs.begin(), runs.end(), later);
+    RawVector<std::size_t> merged;
+    merged.Reserve(n);
+    while (!runs.empty()) {
+      std::pop_heap(runs.begin(), runs.end(), later);
+      Run& run = runs.back();
+      merged.push_back(order_[run.next++]);
+      if (run.next == run.end) {
+        runs.pop_back();
+      } else {
+        std::push_heap(runs.begin(), runs.end(), later);
+      }
+      if (merged.size() % kYieldEvery == 0) platform::DoEvents();
+    }
+    order_.Resize(0);
+    order_.Append(merged.data(), merged.size());
+  }
+  // The keys have done their work; the memory is better used for the text.
+  keys_.Release();
+  key_ends_.Release();
+  ordered_ = true;
+}
+
+std::string_view NameList::JoinLines() {
+  if (!sorted_) return entries_.Text();
+  Order();
+  joined_.Resize(0);
+  joined_.Reserve(entries_.Text().size());
+  for (std::size_t k = 0; k < ListCount(); ++k) {
+    const std::string_view stored = entries_[order_[k] + 1];
+    joined_.Append(stored.data(), stored.size());
+    if ((k + 1) % kYieldEvery == 0) platform::DoEvents();
+  }
+  return std::string_view(joined_.data(), joined_.size());
 }
 
 void NameList::Clear() {
   entries_.Reset();
-  order_.clear();
-  ordered_ = true;
-}
-
-void NameList::Order() {
-  if (ordered_) return;
-  if (!collator_) {
-    UErrorCode status = U_ZERO_ERROR;
-    collator_.reset(icu::Collator::createInstance(CollationLocale(), status));
-    if (U_FAILURE(status) || !collator_) {
-      status = U_ZERO_ERROR;
-      collator_.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
-    }
-    if (U_FAILURE(status) || !collator_) throw std::runtime_error("collation unavailable");
-    // Secondary strength: letters and accents count, letter case does not.
-    collator_->setStrength(icu::Collator::SECONDARY);
-  }
-  // One sort key per entry, all in one buffer; the sort then compares bytes only.
-  const std::size_t n = ListCount();
-  std::string keys;
-  std::vector<std::size_t> key_begin(n + 1);
-  std::vector<uint8_t> buffer(256);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string_view entry = entries_[i + 1];
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(entry.data(), static_cast<std::int32_t>(entry.size())));
-    auto length =
-        collator_->getSortKey(text, buffer.data(), static_cast<std::int32_t>(buffer.size()));
-    if (static_cast<std::size_t>(length) > buffer.size()) {
-      buffer.resize(static_cast<std::size_t>(length));
-      length = collator_->getSortKey(text, buffer.data(), length);
-    }
-    key_begin[i] = keys.size();
-    keys.append(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(length));
-  }
-  key_begin[n] = keys.size();
-  order_.resize(n);
-  std::iota(order_.begin(), order_.end(), std::size_t{0});
-  const char* base = keys.data();
-  std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-    return std::strcmp(base + key_begin[a], base + key_begin[b]) < 0;
-  });
+  keys_.Release();
+  key_ends_.Release();
+  order_.Release();
+  joined_.Release();
+  utf16_.Release();
+  runs_sorted_up_to_ = 0;
   ordered_ = true;
 }
 

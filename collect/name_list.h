@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstddef>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include <unicode/uversion.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "collect/entry_format.h"
 #include "collect/path_array.h"
 
 U_NAMESPACE_BEGIN
@@ -18,8 +18,12 @@ namespace namvoro {
 
 // The invisible collection buffer of a drop. An unsorted list keeps the order of addition;
 // a sorted one gives its entries in the collation order of the user's locale, letter case
-// ignored, ties in order of addition. Entries are collected first and ordered once, when
-// the list is read. Duplicates are kept.
+// ignored, ties in order of addition. Duplicates are kept.
+//
+// Every entry is kept with the CR LF that follows it in the clipboard text, so the text of an
+// unsorted list is its buffer as it stands. A sorted list makes each entry's sort key when
+// the entry is added and sorts runs of entries as they fill; reading it merges the runs.
+// Long work yields to the event loop now and then, so the window keeps answering.
 class NameList {
  public:
   explicit NameList(bool sorted);
@@ -28,21 +32,35 @@ class NameList {
   NameList& operator=(const NameList&) = delete;
 
   void AddItem(std::string_view entry);
+  // Adds `name` cut to the part behind its last path separator (when asked) and mapped to
+  // `letter_case`, without a copy on the way.
+  void AddFormatted(std::string_view name, bool without_path, LetterCase letter_case);
   std::size_t ListCount() const { return entries_.UBound(); }
   // Entry `k` (0-based) in the list's order.
   std::string_view List(std::size_t k);
-  // All entries in the list's order, each followed by CR LF.
-  std::string JoinLines();
+  // All entries in the list's order, each followed by CR LF; valid until the list changes.
+  std::string_view JoinLines();
   void Clear();
 
  private:
+  void Entered();
+  void MakeKey(std::size_t i);
+  void SortRun(std::size_t begin, std::size_t end);
   void Order();
+  std::string_view Key(std::size_t i) const;
+  std::string_view Entry(std::size_t i) const;  // without its CR LF
 
   bool sorted_;
-  PathArray entries_;               // element i + 1 is entry i in order of addition
-  std::vector<std::size_t> order_;  // sorted lists: positions in order of the collation
+  PathArray entries_;  // element i + 1 is entry i in order of addition, CR LF included
+  // Sorted lists only:
+  RawVector<std::uint8_t> keys_;
+  RawVector<std::size_t> key_ends_;
+  RawVector<std::size_t> order_;  // entry numbers; sorted runs, then the merged order
+  std::size_t runs_sorted_up_to_ = 0;
   bool ordered_ = true;
+  RawVector<char> joined_;
   std::unique_ptr<icu::Collator> collator_;
+  RawVector<char16_t> utf16_;
 };
 
 }  // namespace namvoro

@@ -44,6 +44,9 @@ struct ButtonSpec {
 constexpr ButtonSpec kButtons[] = {
     {0, "&Optionen", 1200}, {1, "&Hilfe", 1560}, {2, "&Info", 1920}, {4, "&Ende", 2280}};
 
+// Names added to the list between two yields to the event loop.
+constexpr std::size_t kNamesBetweenYields = 16384;
+
 // How many unreadable folders the closing message names.
 constexpr std::size_t kUnreadableNamed = 3;
 
@@ -112,9 +115,20 @@ void MainForm::Form_Load() {
 void MainForm::Form_Unload() {
   try {
     ORBSAMMLUNG::SaveFormPosition(*this);
-  } catch (const platform::PlatformError& e) {
-    ReportSettingsError(e);
+  } catch (const platform::PlatformError&) {
+    // Quiet: the program is ending, so nothing goes on with the settings, and a message box
+    // here would hold up a desktop that ends the program with SIGTERM. The window is centred
+    // at the next start; a failing store was reported at the first option click.
   }
+}
+
+void MainForm::ReportSettingsError(const platform::PlatformError& error) {
+  if (settings_error_reported_) return;
+  settings_error_reported_ = true;
+  platform::Current().messages->Show(
+      "Die Einstellungen konnten nicht gespeichert werden.\r" + error.Path() + "\r" +
+          error.Reason() + "\rDas Programm arbeitet mit den gewählten Einstellungen weiter.",
+      platform::MsgIcon::kInformation, kAppTitle);
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
@@ -241,14 +255,11 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
         for (std::size_t k = 1; k <= AAI::UnreadableDirs.UBound(); ++k) {
           unreadable_dirs_.emplace_back(AAI::UnreadableDirs[k]);
         }
-        if (!On(Module1::kDirNamesOnly)) {
-          const std::size_t files = AAI::FoundFiles.UBound();
-          for (std::size_t k = 1; k <= files; ++k) AddToList(AAI::FoundFiles[k]);
-        }
-        if (!On(Module1::kFileNamesOnly)) {
-          const std::size_t dirs = AAI::FoundDirs.UBound();
-          for (std::size_t k = 1; k <= dirs; ++k) AddToList(AAI::FoundDirs[k]);
-        }
+        if (!On(Module1::kDirNamesOnly)) AddAllToList(AAI::FoundFiles);
+        if (!On(Module1::kFileNamesOnly)) AddAllToList(AAI::FoundDirs);
+        // The names are in the list now; the memory goes back before the next folder.
+        AAI::FoundFiles.Reset();
+        AAI::FoundDirs.Reset();
       }
     } else if (!On(Module1::kDirNamesOnly)) {
       AddToList(name);
@@ -256,7 +267,7 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
     platform::DoEvents();
   }
   NameList& list = Liste[static_cast<std::size_t>(Module1::ListIndex)];
-  const std::string text = list.JoinLines();
+  const std::string_view text = list.JoinLines();
   services.clipboard->Clear();
   services.clipboard->SetText(text);
   list.Clear();
@@ -268,8 +279,18 @@ void MainForm::AddToList(std::string_view name) {
   const LetterCase letter_case = On(Module1::kUpperCase)   ? LetterCase::kUpper
                                  : On(Module1::kLowerCase) ? LetterCase::kLower
                                                            : LetterCase::kKept;
-  Liste[static_cast<std::size_t>(Module1::ListIndex)].AddItem(
-      FormatEntry(name, On(Module1::kWithoutPath), letter_case));
+  Liste[static_cast<std::size_t>(Module1::ListIndex)].AddFormatted(name, On(Module1::kWithoutPath),
+                                                                   letter_case);
+}
+
+void MainForm::AddAllToList(const PathArray& found) {
+  // Each upper bound is read once; a long run of names yields now and then, so the window
+  // keeps answering.
+  const std::size_t count = found.UBound();
+  for (std::size_t k = 1; k <= count; ++k) {
+    AddToList(found[k]);
+    if (k % kNamesBetweenYields == 0) platform::DoEvents();
+  }
 }
 
 }  // namespace namvoro

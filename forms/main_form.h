@@ -36,6 +36,8 @@ class MainForm : public QWidget, public WidgetWindow {
   void Image1_OLEDragDrop(const platform::DataObject& Data);
   // Formats one full path by the options and adds it to the list member of the drop.
   void AddToList(std::string_view name);
+  // AddToList for every result of an expansion, in index order.
+  void AddAllToList(const PathArray& found);
 
   // Processes a drop and handles its failure: message, list emptied, border removed,
   // clipboard untouched.
@@ -44,6 +46,10 @@ class MainForm : public QWidget, public WidgetWindow {
 
   // The program's main window, as the modules reach it; null when there is none.
   static MainForm* Instance();
+
+  // Shows a failure to store a setting; only the first one while the window lives, that is
+  // in a run, so that a store that cannot be written does not bury the user in messages.
+  void ReportSettingsError(const platform::PlatformError& error);
 
   QGroupBox* DropFrame = nullptr;
   DropImage* Image1 = nullptr;
@@ -63,6 +69,7 @@ class MainForm : public QWidget, public WidgetWindow {
   void ReportUnreadableDirs();
 
   bool drop_running_ = false;
+  bool settings_error_reported_ = false;
   std::vector<std::string> unreadable_dirs_;
 };
 

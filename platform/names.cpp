@@ -36,7 +36,16 @@ std::size_t ValidSequenceLength(std::string_view s) {
 
 std::string NameFromBytes(std::string_view raw) {
   std::string out;
-  out.reserve(raw.size());
+  NameFromBytes(raw, out);
+  return out;
+}
+
+void NameFromBytes(std::string_view raw, std::string& out) {
+  // Nearly every name is plain printable ASCII, which needs no look at its sequences.
+  std::size_t plain = 0;
+  while (plain < raw.size() && raw[plain] >= 0x20 && raw[plain] < 0x7F) ++plain;
+  out.assign(raw.substr(0, plain));
+  raw.remove_prefix(plain);
   while (!raw.empty()) {
     const std::size_t len = ValidSequenceLength(raw);
     if (len == 0) {
@@ -50,7 +59,6 @@ std::string NameFromBytes(std::string_view raw) {
       raw.remove_prefix(len);
     }
   }
-  return out;
 }
 
 }  // namespace namvoro::platform

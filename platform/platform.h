@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace namvoro::platform {
 
@@ -71,10 +72,11 @@ class FileSystem {
   virtual int GetAttr(const std::string& path) = 0;
   // Starts listing the directory `path` (ending in the separator), ending any listing that
   // was still open, and returns the first entry name matching `mask`, or "" when there is
-  // none. Throws PlatformError when the directory cannot be listed.
-  virtual std::string Dir(const std::string& path, int mask) = 0;
+  // none. Throws PlatformError when the directory cannot be listed. A returned name stays
+  // valid until the next call.
+  virtual const std::string& Dir(const std::string& path, int mask) = 0;
   // Next entry name of the current listing, "" at its end.
-  virtual std::string Dir() = 0;
+  virtual const std::string& Dir() = 0;
   // Identity of the directory of the current listing.
   virtual DirId ListedDirId() = 0;
   // Attributes of the entry last returned by Dir(), whose full path is `full_path`; uses the
@@ -86,7 +88,7 @@ class Clipboard {
  public:
   virtual ~Clipboard() = default;
   virtual void Clear() = 0;
-  virtual void SetText(const std::string& text) = 0;
+  virtual void SetText(std::string_view text) = 0;
 };
 
 enum class MsgIcon { kNone, kInformation };

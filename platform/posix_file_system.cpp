@@ -156,7 +156,7 @@ int PosixFileSystem::GetAttr(const std::string& path) {
   return attr;
 }
 
-std::string PosixFileSystem::Dir(const std::string& path, int mask) {
+const std::string& PosixFileSystem::Dir(const std::string& path, int mask) {
   CloseListing();
   entry_raw_.clear();
   const int fd = OpenLong(path, O_RDONLY | O_DIRECTORY);
@@ -179,8 +179,9 @@ std::string PosixFileSystem::Dir(const std::string& path, int mask) {
   return Dir();
 }
 
-std::string PosixFileSystem::Dir() {
-  if (dir_ == nullptr) return {};
+const std::string& PosixFileSystem::Dir() {
+  entry_name_.clear();
+  if (dir_ == nullptr) return entry_name_;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(dir_);
@@ -188,7 +189,7 @@ std::string PosixFileSystem::Dir() {
       const int err = errno;
       CloseListing();
       if (err != 0) Throw(ErrorNumberOf(err), dir_path_, err);
-      return {};
+      return entry_name_;
     }
     const char* name = entry->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
@@ -196,7 +197,8 @@ std::string PosixFileSystem::Dir() {
     entry_type_ = entry->d_type;
     if (!(mask_ & kHidden) && IsDotName(name)) continue;
     if (!(mask_ & kDirectory) && (EntryAttr(dir_path_ + name) & kDirectory)) continue;
-    return NameFromBytes(entry_raw_);
+    NameFromBytes(entry_raw_, entry_name_);
+    return entry_name_;
   }
 }
 

@@ -16,8 +16,8 @@ class PosixFileSystem final : public FileSystem {
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
   int GetAttr(const std::string& path) override;
-  std::string Dir(const std::string& path, int mask) override;
-  std::string Dir() override;
+  const std::string& Dir(const std::string& path, int mask) override;
+  const std::string& Dir() override;
   DirId ListedDirId() override;
   int EntryAttr(const std::string& full_path) override;
 
@@ -32,6 +32,7 @@ class PosixFileSystem final : public FileSystem {
   // from the listing (DT_UNKNOWN where the listing did not say).
   std::string entry_raw_;
   unsigned char entry_type_ = DT_UNKNOWN;
+  std::string entry_name_;  // entry_raw_ as the program sees it
 };
 
 // A German reason for the system error `err`, as shown to the user.

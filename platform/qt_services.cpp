@@ -15,8 +15,13 @@ void QtClipboard::Clear() {
   QGuiApplication::clipboard()->clear();
 }
 
-void QtClipboard::SetText(const std::string& text) {
-  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+void QtClipboard::SetText(std::string_view text) {
+  // Given as UTF-8 bytes, which is what other programs ask for: a million names never make
+  // the detour through UTF-16 and back.
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/plain"),
+                QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void QtMessageBox::Show(const std::string& text, MsgIcon icon, const std::string& title) {
@@ -31,7 +36,12 @@ void QtMessageBox::Show(const std::string& text, MsgIcon icon, const std::string
 }
 
 void QtEventLoop::ProcessPendingEvents() {
+  // The walk asks after every folder, tens of thousands of times a second on a warm tree;
+  // a turn of the event loop every few milliseconds keeps the window just as alive at a
+  // fraction of the cost.
+  if (since_last_turn_.isValid() && since_last_turn_.elapsed() < kMinimumGapMs) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  since_last_turn_.start();
 }
 
 void QtEventLoop::Beep() {

@@ -1,6 +1,7 @@
 // The platform services on Qt.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QRect>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace namvoro::platform {
 class QtClipboard final : public Clipboard {
  public:
   void Clear() override;
-  void SetText(const std::string& text) override;
+  void SetText(std::string_view text) override;
 };
 
 class QtMessageBox final : public MessageBox {
@@ -27,6 +28,10 @@ class QtEventLoop final : public EventLoop {
  public:
   void ProcessPendingEvents() override;
   void Beep() override;
+
+ private:
+  static constexpr qint64 kMinimumGapMs = 5;
+  QElapsedTimer since_last_turn_;
 };
 
 // The data of a drop, taken from the dropped QMimeData while the drop lasts, so that it

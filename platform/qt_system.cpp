@@ -1,5 +1,6 @@
 #include "platform/qt_system.h"
 
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 #include <QApplication>
@@ -10,7 +11,9 @@
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
+#include <cerrno>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "platform/kernel_release.h"
@@ -45,6 +48,50 @@ std::unique_ptr<QSettings> Store(const std::string& app, const std::string& sect
                                   QString::fromStdString(app), QString::fromStdString(section));
   settings->setFallbacksEnabled(false);
   return settings;
+}
+
+// Why the settings file `file` could not be written. QSettings only says that it failed; the
+// cause is looked up on the path afterwards. QSettings creates missing folders, and writes a
+// lock file and a new copy of the file beside the old one, so the nearest existing folder
+// must be writable, and so must the file where it exists.
+std::string WriteFailureReason(const std::string& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return "Unter diesem Namen gibt es schon ein Verzeichnis.";
+  }
+  std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  int error = 0;
+  for (;;) {
+    if (::stat(folder.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) {
+        error = ENOTDIR;
+      } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = errno;
+      } else if (::access(file.c_str(), W_OK) != 0 && errno != ENOENT) {
+        error = errno;
+        folder = file;
+      }
+      break;
+    }
+    // A missing folder is created by QSettings; one below a file cannot be.
+    if ((errno != ENOENT && errno != ENOTDIR) || folder == folder.parent_path()) {
+      error = errno;
+      break;
+    }
+    folder = folder.parent_path();
+  }
+  const std::string quoted = "„" + folder.string() + "“";
+  switch (error) {
+    case ENOTDIR:
+      return quoted + " ist eine Datei, kein Verzeichnis.";
+    case EACCES:
+    case EPERM:
+      return "Zugriff verweigert: keine Schreibberechtigung für " + quoted + ".";
+    case EROFS:
+      return "Das Dateisystem ist schreibgeschützt.";
+    default:
+      return "Die Datei ließ sich nicht schreiben.";
+  }
 }
 
 }  // namespace
@@ -118,20 +165,44 @@ std::string QtSettingsStore::GetSetting(const std::string& app, const std::strin
                                         const std::string& key, const std::string& default_value) {
   const auto settings = Store(app, section);
   const QVariant value = settings->value(QString::fromStdString(key));
-  if (!value.isValid()) return default_value;
-  return value.toString().toStdString();
+  switch (value.typeId()) {
+    case QMetaType::QString:
+      return value.toString().toStdString();
+    case QMetaType::QStringList:
+      // An unquoted comma makes QSettings split the text; the text is what stands in the file.
+      return value.toStringList().join(QLatin1Char(',')).toStdString();
+    default:
+      // Nothing stored, or a value that this program, which stores texts, cannot read: bytes
+      // or another serialised type.
+      return default_value;
+  }
 }
 
 void QtSettingsStore::SaveSetting(const std::string& app, const std::string& section,
                                   const std::string& key, const std::string& value) {
-  const auto settings = Store(app, section);
-  settings->setValue(QString::fromStdString(key), QString::fromStdString(value));
-  settings->sync();
-  if (settings->status() != QSettings::NoError) {
-    throw PlatformError(kErrPathFileAccess, settings->fileName().toStdString(),
-                        settings->status() == QSettings::AccessError
-                            ? "Die Einstellungen konnten nicht gespeichert werden"
-                            : "Die Einstellungsdatei ist beschädigt");
+  const QString name = QString::fromStdString(key);
+  const QString text = QString::fromStdString(value);
+  QSettings::Status status;
+  QString file;
+  {
+    const auto settings = Store(app, section);
+    settings->setValue(name, text);
+    settings->sync();
+    status = settings->status();
+    file = settings->fileName();
+  }
+  if (status == QSettings::FormatError) {
+    // Lines that QSettings cannot read give this status, and it hides whether the file was
+    // written after all (QSettings keeps its first error). A fresh look tells: a write that
+    // failed is still pending, is tried again when the file is opened next, and fails again.
+    const auto settings = Store(app, section);
+    status = settings->status() == QSettings::NoError && settings->value(name) == text
+                 ? QSettings::NoError
+                 : QSettings::AccessError;
+  }
+  if (status != QSettings::NoError) {
+    throw PlatformError(kErrPathFileAccess, file.toStdString(),
+                        WriteFailureReason(file.toStdString()));
   }
 }
 

@@ -135,12 +135,13 @@ class AttributeTable final : public platform::FileSystem {
     }
     return it->second;
   }
-  std::string Dir(const std::string&, int) override { return {}; }
-  std::string Dir() override { return {}; }
+  const std::string& Dir(const std::string&, int) override { return no_name; }
+  const std::string& Dir() override { return no_name; }
   platform::DirId ListedDirId() override { return {}; }
   int EntryAttr(const std::string& path) override { return GetAttr(path); }
 
   std::map<std::string, int> attributes;
+  const std::string no_name;
   std::string throws_other;
   std::vector<std::string> asked;
 };

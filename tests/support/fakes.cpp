@@ -70,7 +70,7 @@ int FakeFileSystem::GetAttr(const std::string& path) {
   return node.directory ? platform::kDirectory : platform::kArchive;
 }
 
-std::string FakeFileSystem::Dir(const std::string& path, int /*mask*/) {
+const std::string& FakeFileSystem::Dir(const std::string& path, int /*mask*/) {
   listing_ = nullptr;
   const Node& node = Resolve(path);
   if (!node.directory) Fail(platform::kErrPathNotFound, path);
@@ -82,13 +82,15 @@ std::string FakeFileSystem::Dir(const std::string& path, int /*mask*/) {
   return Dir();
 }
 
-std::string FakeFileSystem::Dir() {
-  if (listing_ == nullptr) return {};
+const std::string& FakeFileSystem::Dir() {
+  name_.clear();
+  if (listing_ == nullptr) return name_;
   if (next_child_ == listing_->children.size()) {
     listing_ = nullptr;
-    return {};
+    return name_;
   }
-  return listing_->children[next_child_++];
+  name_ = listing_->children[next_child_++];
+  return name_;
 }
 
 platform::DirId FakeFileSystem::ListedDirId() {

@@ -31,8 +31,8 @@ class FakeFileSystem final : public platform::FileSystem {
   std::vector<std::string> listed;  // every directory listed, in order
 
   int GetAttr(const std::string& path) override;
-  std::string Dir(const std::string& path, int mask) override;
-  std::string Dir() override;
+  const std::string& Dir(const std::string& path, int mask) override;
+  const std::string& Dir() override;
   platform::DirId ListedDirId() override;
   int EntryAttr(const std::string& full_path) override;
 
@@ -54,12 +54,13 @@ class FakeFileSystem final : public platform::FileSystem {
   const Node* listing_ = nullptr;
   std::size_t next_child_ = 0;
   platform::DirId listed_id_;
+  std::string name_;
 };
 
 class RecordingClipboard final : public platform::Clipboard {
  public:
   void Clear() override { operations.push_back("clear"); }
-  void SetText(const std::string& text) override {
+  void SetText(std::string_view text) override {
     operations.push_back("set");
     this->text = text;
   }

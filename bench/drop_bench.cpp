@@ -1,0 +1,81 @@
+// Runs the real drop pipeline once, as the program does, and writes what reached the
+// clipboard to a file:  drop_bench <folder> <option string> <output file>
+// Prints the number of lines and the longest time the event loop waited for a turn.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMimeData>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "forms/main_form.h"
+#include "forms/program_forms.h"
+#include "platform/posix_file_system.h"
+#include "platform/qt_services.h"
+#include "platform/qt_system.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s <folder> <option string> <output file>\n", argv[0]);
+    return 2;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QTemporaryDir config;
+  setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+  QSettings(config.path() + "/Vostrand Software/Namvoro!.ini", QSettings::IniFormat)
+      .setValue("Options", QString::fromLocal8Bit(argv[2]));
+
+  QApplication app(argc, argv);
+  namvoro::platform::PosixFileSystem files;
+  namvoro::platform::QtClipboard clipboard;
+  namvoro::platform::QtMessageBox messages;
+  namvoro::platform::QtEventLoop events;
+  namvoro::platform::QtSettingsStore settings;
+  namvoro::platform::QtSystem system;
+  namvoro::platform::Install(
+      {&files, &clipboard, &messages, &events, &settings, &system, namvoro::ProgramForms()});
+  namvoro::MainForm form;
+  form.Form_Load();
+  form.show();
+
+  // The longest wait of a timer that wants to run every millisecond: how long the window
+  // would not have answered.
+  QElapsedTimer since_last_turn;
+  qint64 longest_gap_ms = 0;
+  QTimer ticker;
+  ticker.setInterval(1);
+  QObject::connect(&ticker, &QTimer::timeout,
+                   [&] { longest_gap_ms = std::max(longest_gap_ms, since_last_turn.restart()); });
+
+  QMimeData dropped;
+  dropped.setUrls({QUrl::fromLocalFile(QDir(QString::fromLocal8Bit(argv[1])).absolutePath())});
+  const namvoro::platform::DroppedData data(dropped);
+  since_last_turn.start();
+  ticker.start();
+  form.RunDrop(data);
+  ticker.stop();
+
+  // The bytes as another program gets them, without a detour through UTF-16.
+  const QByteArray text = QGuiApplication::clipboard()->mimeData()->data("text/plain");
+  QFile out(QString::fromLocal8Bit(argv[3]));
+  if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
+    std::perror(argv[3]);
+    return 1;
+  }
+  long long lines = 0;
+  for (const char *p = text.constData(), *end = p + text.size();
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
+       ++p) {
+    ++lines;
+  }
+  std::printf("%lld lines, longest wait of the event loop %lld ms\n", lines,
+              static_cast<long long>(longest_gap_ms));
+  return 0;
+}
