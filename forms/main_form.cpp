@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <new>
+#include <string>
 
 #include "about/program.h"
 #include "collect/aai.h"
@@ -24,6 +25,7 @@
 #include "platform/qt_services.h"
 #include "shell/help.h"
 #include "shell/placement.h"
+#include "shell/strings.h"
 
 // The pictures live in a static library; their registration has to be asked for.
 static void InitPictures() {
@@ -43,6 +45,10 @@ struct ButtonSpec {
 
 constexpr ButtonSpec kButtons[] = {
     {0, "&Optionen", 1200}, {1, "&Hilfe", 1560}, {2, "&Info", 1920}, {4, "&Ende", 2280}};
+
+// A drop that runs longer than this shows its progress, updated at the interval.
+constexpr qint64 kProgressAfterMs = 500;
+constexpr int kProgressIntervalMs = 250;
 
 // Names added to the list between two yields to the event loop.
 constexpr std::size_t kNamesBetweenYields = 16384;
@@ -100,6 +106,10 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   setTabOrder(Btn[2], Btn[4]);
 
   connect(Image1, &DropImage::Dropped, this, &MainForm::OnDropped);
+
+  progress_timer_ = new QTimer(this);
+  progress_timer_->setInterval(kProgressIntervalMs);
+  connect(progress_timer_, &QTimer::timeout, this, &MainForm::ShowProgress);
 }
 
 MainForm::~MainForm() {
@@ -168,6 +178,11 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
     Paste();
     return;
   }
+  if (event->key() == Qt::Key_Escape && drop_running_) {
+    // Stops the drop like "&Ende" does, but the window stays.
+    platform::RequestStop();
+    return;
+  }
   QWidget::keyPressEvent(event);
 }
 
@@ -193,19 +208,25 @@ void MainForm::RunDrop(const platform::DataObject& Data) {
   Image1->SetRefusingDrops(true);
   platform::ClearStop();
   unreadable_dirs_.clear();
+  drop_clock_.start();
+  progress_timer_->start();
   try {
     Image1_OLEDragDrop(Data);
+    EndProgress();
     ReportUnreadableDirs();
   } catch (const platform::WorkStopped&) {
+    EndProgress();
     Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
     SetBorder(false);
   } catch (const platform::PlatformError& e) {
+    EndProgress();
     Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
     SetBorder(false);
     messages.Show("Die Namen konnten nicht gesammelt werden.\r" + e.Path() + "\r" + e.Reason() +
                       "\rDie Zwischenablage wurde nicht verändert.",
                   platform::MsgIcon::kInformation, title);
   } catch (const std::bad_alloc&) {
+    EndProgress();
     Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
     SetBorder(false);
     messages.Show(
@@ -213,9 +234,31 @@ void MainForm::RunDrop(const platform::DataObject& Data) {
         platform::MsgIcon::kInformation, title);
   }
   unreadable_dirs_.clear();
+  EndProgress();
   drop_running_ = false;
   platform::ClearStop();
   Image1->SetRefusingDrops(false);
+}
+
+void MainForm::ShowProgress() {
+  if (drop_clock_.elapsed() < kProgressAfterMs) return;
+  if (!showing_progress_) {
+    showing_progress_ = true;
+    setCursor(Qt::BusyCursor);
+  }
+  const std::size_t names = Liste[static_cast<std::size_t>(Module1::ListIndex)].ListCount() +
+                            AAI::FoundFiles.UBound() + AAI::FoundDirs.UBound();
+  setWindowTitle(QString::fromUtf8(kAppTitle) + QString::fromUtf8(" \u2013 ") +
+                 QString::fromStdString(ORBSAMMLUNG2DIVFU::GroupThousands(names)) +
+                 QStringLiteral(" Namen"));
+}
+
+void MainForm::EndProgress() {
+  progress_timer_->stop();
+  if (!showing_progress_) return;
+  showing_progress_ = false;
+  unsetCursor();
+  setWindowTitle(QString::fromUtf8(kAppTitle));
 }
 
 void MainForm::ReportUnreadableDirs() {

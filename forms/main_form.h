@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 class QGroupBox;
 class QMimeData;
 class QPushButton;
+class QTimer;
 
 namespace namvoro {
 
@@ -68,7 +70,13 @@ class MainForm : public QWidget, public WidgetWindow {
   void SetBorder(bool on);
   void ReportUnreadableDirs();
 
+  void ShowProgress();
+  void EndProgress();
+
   bool drop_running_ = false;
+  QTimer* progress_timer_ = nullptr;
+  QElapsedTimer drop_clock_;
+  bool showing_progress_ = false;
   bool settings_error_reported_ = false;
   std::vector<std::string> unreadable_dirs_;
 };

@@ -27,4 +27,14 @@ std::string PickString(const std::string& first, std::int16_t flag, const std::s
   return flag != 0 ? first : second;
 }
 
+std::string GroupThousands(std::size_t n) {
+  const std::string digits = std::to_string(n);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) grouped.push_back('.');
+    grouped.push_back(digits[i]);
+  }
+  return grouped;
+}
+
 }  // namespace namvoro::ORBSAMMLUNG2DIVFU

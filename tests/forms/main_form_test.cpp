@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -358,6 +359,50 @@ TEST_F(MainFormDrop, TheOtherButtonsWorkDuringADropAndAnOptionClickAppliesToTheN
   ASSERT_NE(InfoFormFreeware::Loaded(), nullptr);
   InfoFormFreeware::Loaded()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(MainFormDrop, ALongDropShowsItsProgressAndEscapeStopsIt) {
+  auto& fs = fake.files;
+  fs.AddDir("/D");
+  for (int i = 0; i < 4; ++i) {
+    fs.AddDir("/D/S" + std::to_string(i));
+    fs.AddFile("/D/S" + std::to_string(i) + "/f");
+  }
+  fs.AddFile("/D/a");
+  // Each folder takes a quarter of a second, and the window gets its turn after each.
+  QStringList titles;
+  std::vector<bool> busy;
+  fake.events.on_yield = [&] {
+    QThread::msleep(250);
+    QCoreApplication::processEvents();
+    titles << form.windowTitle();
+    busy.push_back(form.cursor().shape() == Qt::BusyCursor);
+  };
+  ASSERT_TRUE(DropPaths({"/D"}));
+  ASSERT_EQ(titles.size(), 6);
+  EXPECT_EQ(titles[0], "Namvoro!");  // not within the first half second
+  EXPECT_FALSE(busy[0]);
+  EXPECT_TRUE(titles[3].startsWith(QString::fromUtf8("Namvoro! \u2013 ")))
+      << titles[3].toStdString();
+  EXPECT_TRUE(titles[5].endsWith(" Namen"));
+  EXPECT_TRUE(busy[5]);
+  EXPECT_EQ(form.windowTitle(), "Namvoro!");  // back when the drop has ended
+  EXPECT_NE(form.cursor().shape(), Qt::BusyCursor);
+  EXPECT_EQ(fake.clipboard.text,
+            "/D\r\n/D/a\r\n/D/S3/f\r\n/D/S2/f\r\n/D/S1/f\r\n/D/S0/f\r\n/D/S0\r\n"
+            "/D/S1\r\n/D/S2\r\n/D/S3\r\n");
+
+  // Escape during the walk: nothing reaches the clipboard, the window stays.
+  fake.clipboard.operations.clear();
+  fake.events.on_yield = [&] {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Btn[0], &escape);
+  };
+  ASSERT_TRUE(DropPaths({"/D"}));
+  EXPECT_TRUE(fake.clipboard.operations.empty());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(fake.events.beeps, 1);
+  EXPECT_EQ(form.Liste[0].ListCount(), 0u);
 }
 
 TEST_F(MainFormDrop, MoveOnlyDragsAreRefused) {

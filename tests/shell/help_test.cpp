@@ -240,3 +240,22 @@ TEST(PathStrings, PickStringTakesTheFirstForAnyNonZeroFlag) {
 
 }  // namespace
 }  // namespace namvoro
+
+namespace namvoro {
+namespace {
+
+TEST(GroupThousands, DigitsGroupedByThousandsWithDots) {
+  const struct {
+    std::size_t n;
+    const char* grouped;
+  } cases[] = {{0, "0"},
+               {999, "999"},
+               {1000, "1.000"},
+               {123456, "123.456"},
+               {1234567, "1.234.567"},
+               {1000000000, "1.000.000.000"}};
+  for (const auto& c : cases) EXPECT_EQ(ORBSAMMLUNG2DIVFU::GroupThousands(c.n), c.grouped);
+}
+
+}  // namespace
+}  // namespace namvoro
