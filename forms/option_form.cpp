@@ -7,6 +7,7 @@
 
 #include "about/program.h"
 #include "forms/form_font.h"
+#include "forms/main_form.h"
 #include "options/options.h"
 #include "platform/qt_services.h"
 #include "shell/placement.h"
@@ -88,7 +89,7 @@ void OptionForm::Opt_Click(std::int16_t Index) {
   try {
     Module1::SaveOptions(Index);
   } catch (const platform::PlatformError& e) {
-    ReportSettingsError(e);
+    if (MainForm* main_form = MainForm::Instance()) main_form->ReportSettingsError(e);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "about/program.h"
 #include "platform/qt_services.h"
 #include "platform/qt_system.h"
 
@@ -34,16 +33,6 @@ void WidgetWindow::SetTop(double twips) {
 
 platform::HWND WidgetWindow::hWnd() {
   return platform::WindowHandleOf(widget_);
-}
-
-void ReportSettingsError(const platform::PlatformError& error) {
-  static bool reported = false;
-  if (reported) return;
-  reported = true;
-  platform::Current().messages->Show(
-      "Die Einstellungen konnten nicht gespeichert werden.\r" + error.Path() + "\r" +
-          error.Reason() + "\rDas Programm arbeitet mit den gewählten Einstellungen weiter.",
-      platform::MsgIcon::kInformation, kAppTitle);
 }
 
 }  // namespace namvoro

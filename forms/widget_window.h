@@ -24,8 +24,4 @@ class WidgetWindow : public virtual platform::Window {
   QWidget* widget_;
 };
 
-// Shows a failure to store a setting; only the first one of a run, so that a store that
-// cannot be written does not bury the user in messages.
-void ReportSettingsError(const platform::PlatformError& error);
-
 }  // namespace namvoro

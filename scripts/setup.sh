@@ -6,6 +6,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libicu-dev libgtest-dev
   clang-format
+  # the sources of the locales that the tests of number notation compile (German, Pashto)
+  locales
   # the end-to-end tests: a virtual X server with a window manager, and the X tools that act
   # as the user and as other programs
   xvfb openbox xdotool xclip x11-utils libxcb1-dev

@@ -1,5 +1,6 @@
 #include "shell/placement.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -25,9 +26,14 @@ double Centred(double screen, double window) {
   return static_cast<double>(RoundHalfEven(screen - window) / 2);
 }
 
-char DecimalSeparator() {
+// The whole separator: in some locales it is more than one byte (U+066B in ps_AF).
+std::string DecimalSeparator() {
   const char* point = std::localeconv()->decimal_point;
-  return point != nullptr && *point != '\0' ? *point : '.';
+  return point != nullptr && *point != '\0' ? point : ".";
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
 }  // namespace
@@ -66,23 +72,39 @@ void RestoreFormPosition(platform::Window& window) {
 }
 
 std::optional<std::int32_t> ParseStoredCoordinate(const std::string& text) {
-  // Plain decimal notation only: an optional sign, digits, and a fraction behind the user's
-  // decimal separator. Anything else (exponents, "NaN", thousands separators) is unusable.
-  const char separator = DecimalSeparator();
+  // Decimal notation only: an optional sign, digits, a fraction behind the user's decimal
+  // separator, and an exponent, which SingleToText writes for large values ("1.234568e+07").
+  // Anything else ("NaN", "Inf", thousands separators, hexadecimal) is unusable.
+  const std::string separator = DecimalSeparator();
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   double value = 0;
   std::size_t digits = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+  for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
     value = value * 10 + (text[i] - '0');
   }
-  if (i < text.size() && text[i] == separator) {
+  if (text.compare(i, separator.size(), separator) == 0) {
     double scale = 0.1;
-    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+    for (i += separator.size(); i < text.size() && IsDigit(text[i]); ++i, ++digits) {
       value += (text[i] - '0') * scale;
       scale /= 10;
+    }
+  }
+  if (digits > 0 && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    bool negative_exponent = false;
+    if (j < text.size() && (text[j] == '-' || text[j] == '+')) negative_exponent = text[j++] == '-';
+    int exponent = 0;
+    const std::size_t exponent_start = j;
+    // Capped: beyond a few hundred the value is out of range or zero anyway.
+    for (; j < text.size() && IsDigit(text[j]); ++j) {
+      exponent = std::min(exponent * 10 + (text[j] - '0'), 999);
+    }
+    if (j > exponent_start) {
+      if (value != 0) value *= std::pow(10.0, negative_exponent ? -exponent : exponent);
+      i = j;
     }
   }
   while (i < text.size() && text[i] == ' ') ++i;

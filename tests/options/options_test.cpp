@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <clocale>
 
 #include "options/module1.h"
 #include "tests/support/fakes.h"
+#include "tests/support/locales.h"
 
 namespace namvoro {
 namespace {
@@ -70,10 +70,10 @@ TEST(SingleToText, WholeNumbersAndTheUsersDecimalSeparator) {
   EXPECT_EQ(ORBSAMMLUNG::SingleToText(-1.0f), "-1");
   EXPECT_EQ(ORBSAMMLUNG::SingleToText(0.0f), "0");
   EXPECT_EQ(ORBSAMMLUNG::SingleToText(2340.5f), "2340.5");
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
-    EXPECT_EQ(ORBSAMMLUNG::SingleToText(2340.5f), "2340,5");
-    std::setlocale(LC_NUMERIC, "C");
-  }
+  testing::NumericLocale german("de_DE.UTF-8");
+  ASSERT_TRUE(german.Active()) << "needs the package locales";
+  EXPECT_EQ(ORBSAMMLUNG::SingleToText(2340.5f), "2340,5");
+  EXPECT_EQ(ORBSAMMLUNG::SingleToText(-1.0f), "-1");
 }
 
 }  // namespace

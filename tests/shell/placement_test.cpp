@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
+#include "options/options.h"
 #include "tests/support/fakes.h"
+#include "tests/support/locales.h"
 
 namespace namvoro {
 namespace {
@@ -83,6 +89,67 @@ TEST_F(PlacementTest, RestoreUsesTheStoredCornerOnlyWhenItLiesOnTheScreen) {
     }
   }
   EXPECT_EQ(fake.settings.saves, 0);
+}
+
+// A stored coordinate is read in the notation of the user's locale, within 32 bits.
+TEST(ParseStoredCoordinate, ReadsTheUsersNotationWithinThe32BitRange) {
+  using ORBSAMMLUNG::ParseStoredCoordinate;
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  const struct {
+    const char* locale;
+    const char* text;
+    std::optional<std::int32_t> value;  // nothing: unusable, the window is centred
+  } cases[] = {
+      {"C", "2340.5", 2340},  // rounded half to even
+      {"C", "2341.5", 2342},
+      {"C", "2340,5", std::nullopt},
+      {"de_DE.UTF-8", "2340,5", 2340},
+      {"de_DE.UTF-8", "2340.5", std::nullopt},  // "." groups thousands there
+      {"de_DE.UTF-8", "2.340,5", std::nullopt},
+      {"C", "1.234568e+07", 12345680},  // how a large value is written
+      {"de_DE.UTF-8", "-1,234568E+07", -12345680},
+      {"C", "1e10", std::nullopt},
+      {"C", "2147483647", kMax},
+      {"C", "2147483647.5", std::nullopt},
+      {"C", "2147483648", std::nullopt},
+      {"C", "-2147483648", kMin},
+      {"C", "-2147483649", std::nullopt},
+      {"C", "99999999999", std::nullopt},
+      {"C", "  300  ", 300},
+      {"C", "+300", 300},
+      {"C", "3 00", std::nullopt},
+      {"C", "NaN", std::nullopt},
+      {"C", "-Inf", std::nullopt},
+      {"C", "0x10", std::nullopt},
+      {"C", "1e", std::nullopt},
+      {"C", "-", std::nullopt},
+      {"C", "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    testing::NumericLocale numeric(c.locale);
+    ASSERT_TRUE(numeric.Active()) << c.locale << " (needs the package locales)";
+    EXPECT_EQ(ParseStoredCoordinate(c.text), c.value) << c.locale << " \"" << c.text << "\"";
+  }
+}
+
+// Whatever SaveFormPosition writes reads back as the coordinate it was, to the seven
+// significant digits written, whichever decimal separator the user's locale has.
+TEST(ParseStoredCoordinate, ReadsBackWhatIsWritten) {
+  const float values[] = {0.0f,    -0.0f,     2340.0f,     -300.0f,      1309.0909f,
+                          2340.5f, 15359.99f, 12345678.0f, -98765432.0f, 2.1e9f};
+  for (const char* locale : {"C", "de_DE.UTF-8", "ps_AF.UTF-8"}) {
+    testing::NumericLocale numeric(locale);
+    ASSERT_TRUE(numeric.Active()) << locale << " (needs the package locales)";
+    for (const float value : values) {
+      const std::string text = ORBSAMMLUNG::SingleToText(value);
+      const auto read = ORBSAMMLUNG::ParseStoredCoordinate(text);
+      ASSERT_TRUE(read.has_value()) << locale << " \"" << text << "\"";
+      EXPECT_LE(std::abs(*read - static_cast<double>(value)),
+                std::max(0.5, std::abs(static_cast<double>(value)) * 5e-7))
+          << locale << " \"" << text << "\"";
+    }
+  }
 }
 
 TEST_F(PlacementTest, SaveWritesTopThenLeftAsText) {
