@@ -19,7 +19,7 @@ namespace {
 // Entries per sorted run: small enough to sort between two turns of the event loop.
 constexpr std::size_t kRunLength = 32768;
 // Entries merged or copied between two yields.
-constexpr std::size_t kYieldEvery = 65536;
+constexpr std::size_t kYieldEvery = 8192;
 
 // The locale whose collation orders the sorted list, as the user's environment names it.
 icu::Locale CollationLocale() {
@@ -87,26 +87,29 @@ std::string_view NameList::Key(std::size_t i) const {
                           key_ends_[i] - begin);
 }
 
-// A new entry of a sorted list gets its sort key now, and a run that is full is sorted.
+// A sorted list only notes how much of a path all its entries share: the sort keys are made
+// for the rest, when the list is read.
 void NameList::Entered() {
   if (!sorted_) return;
-  if (key_ends_.size() + 1 != ListCount()) {
-    // Added to after it was read: the keys went with the reading, so all are made again.
-    key_ends_.Resize(0);
-    keys_.Resize(0);
-    order_.Resize(0);
-    runs_sorted_up_to_ = 0;
-    for (std::size_t i = 0; i < ListCount(); ++i) MakeKey(i);
-  } else {
-    MakeKey(ListCount() - 1);
-  }
   ordered_ = false;
-  if (ListCount() % kRunLength == 0) SortRun(ListCount() - kRunLength, ListCount());
+  const std::string_view entry = Entry(ListCount() - 1);
+  if (ListCount() == 1) {
+    const std::size_t separator = entry.rfind(platform::kPathSeparator);
+    shared_prefix_ = separator == std::string_view::npos ? 0 : separator + 1;
+    return;
+  }
+  const std::string_view first = Entry(0);
+  std::size_t same = 0;
+  const std::size_t limit = std::min(shared_prefix_, entry.size());
+  while (same < limit && first[same] == entry[same]) ++same;
+  if (same < shared_prefix_) {
+    const std::size_t separator = first.substr(0, same).rfind(platform::kPathSeparator);
+    shared_prefix_ = separator == std::string_view::npos ? 0 : separator + 1;
+  }
 }
 
-void NameList::MakeKey(std::size_t i) {
-  if (!collator_) collator_ = MakeCollator();
-  const std::string_view entry = Entry(i);
+void NameList::MakeKey(std::size_t i, std::size_t skip) {
+  const std::string_view entry = Entry(i).substr(skip);
   const auto length = static_cast<std::int32_t>(entry.size());
   char16_t* utf16 = utf16_.Reserve(static_cast<std::size_t>(length) + 1);
   std::int32_t utf16_length = 0;
@@ -123,13 +126,11 @@ void NameList::MakeKey(std::size_t i) {
   }
   keys_.Grow(static_cast<std::size_t>(key_length));
   key_ends_.push_back(keys_.size());
-  order_.push_back(i);
 }
 
 void NameList::SortRun(std::size_t begin, std::size_t end) {
   std::stable_sort(order_.data() + begin, order_.data() + end,
                    [this](std::size_t a, std::size_t b) { return Key(a) < Key(b); });
-  runs_sorted_up_to_ = end;
 }
 
 std::string_view NameList::List(std::size_t k) {
@@ -138,12 +139,32 @@ std::string_view NameList::List(std::size_t k) {
   return Entry(order_[k]);
 }
 
-// Merges the sorted runs; ties go to the earlier run, which keeps the order of addition.
+// Makes the sort keys, sorts runs of entries and merges the runs; ties go to the earlier
+// run, which keeps the order of addition.
+//
+// The keys are made for what follows the part of the path that all entries share (up to a
+// separator): the collation order of strings with the same beginning is that of their
+// rests, as no collation element reaches across a path separator. Where the collation reads
+// accents from the end of a string (French), that does not hold, and the whole entry counts.
 void NameList::Order() {
   if (ordered_) return;
+  if (!collator_) collator_ = MakeCollator();
+  UErrorCode status = U_ZERO_ERROR;
+  const bool from_the_end = collator_->getAttribute(UCOL_FRENCH_COLLATION, status) == UCOL_ON;
+  const std::size_t skip = from_the_end || U_FAILURE(status) ? 0 : shared_prefix_;
   const std::size_t n = ListCount();
-  while (runs_sorted_up_to_ < n) {
-    SortRun(runs_sorted_up_to_, std::min(runs_sorted_up_to_ + kRunLength, n));
+  keys_.Resize(0);
+  key_ends_.Resize(0);
+  order_.Resize(0);
+  for (std::size_t i = 0; i < n; ++i) {
+    MakeKey(i, skip);
+    order_.push_back(i);
+    if ((i + 1) % kRunLength == 0 || i + 1 == n) {
+      SortRun((i / kRunLength) * kRunLength, i + 1);
+      platform::DoEvents();
+    } else if ((i + 1) % kYieldEvery == 0) {
+      platform::DoEvents();
+    }
   }
   struct Run {
     std::size_t next;
@@ -202,7 +223,7 @@ void NameList::Clear() {
   order_.Release();
   joined_.Release();
   utf16_.Release();
-  runs_sorted_up_to_ = 0;
+  shared_prefix_ = 0;
   ordered_ = true;
 }
 

@@ -21,9 +21,9 @@ namespace namvoro {
 // ignored, ties in order of addition. Duplicates are kept.
 //
 // Every entry is kept with the CR LF that follows it in the clipboard text, so the text of an
-// unsorted list is its buffer as it stands. A sorted list makes each entry's sort key when
-// the entry is added and sorts runs of entries as they fill; reading it merges the runs.
-// Long work yields to the event loop now and then, so the window keeps answering.
+// unsorted list is its buffer as it stands. A sorted list is ordered once, when it is read:
+// one sort key per entry, runs sorted and merged. Long work yields to the event loop now and
+// then, so the window keeps answering.
 class NameList {
  public:
   explicit NameList(bool sorted);
@@ -44,7 +44,7 @@ class NameList {
 
  private:
   void Entered();
-  void MakeKey(std::size_t i);
+  void MakeKey(std::size_t i, std::size_t skip);
   void SortRun(std::size_t begin, std::size_t end);
   void Order();
   std::string_view Key(std::size_t i) const;
@@ -55,8 +55,8 @@ class NameList {
   // Sorted lists only:
   RawVector<std::uint8_t> keys_;
   RawVector<std::size_t> key_ends_;
-  RawVector<std::size_t> order_;  // entry numbers; sorted runs, then the merged order
-  std::size_t runs_sorted_up_to_ = 0;
+  RawVector<std::size_t> order_;   // entry numbers in the list's order once it is read
+  std::size_t shared_prefix_ = 0;  // bytes every entry begins with, up to a separator
   bool ordered_ = true;
   RawVector<char> joined_;
   std::unique_ptr<icu::Collator> collator_;

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/fakes.h"
 
 namespace namvoro {
 namespace {
@@ -19,6 +26,7 @@ class NameListTest : public ::testing::Test {
  protected:
   NameListTest() { setenv("LC_ALL", "de_DE.UTF-8", 1); }
   ~NameListTest() override { unsetenv("LC_ALL"); }
+  testing::FakePlatform fake;  // long lists yield to it
 };
 
 TEST_F(NameListTest, UnsortedKeepsOrderOfAdditionAndDuplicates) {
@@ -49,6 +57,54 @@ TEST_F(NameListTest, JoinEndsEveryLineWithCrLfAndClearEmpties) {
   list.Clear();
   EXPECT_EQ(list.ListCount(), 0u);
   EXPECT_EQ(list.JoinLines(), "");
+}
+
+// The order a sorted list must give: every pair compared by the collator on whole entries.
+std::vector<std::string> CollatorOrder(std::vector<std::string> entries, const char* locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> collator(
+      icu::Collator::createInstance(icu::Locale(locale), status));
+  collator->setStrength(icu::Collator::SECONDARY);
+  std::stable_sort(entries.begin(), entries.end(), [&](const std::string& a, const std::string& b) {
+    UErrorCode s = U_ZERO_ERROR;
+    return collator->compareUTF8(a, b, s) == UCOL_LESS;
+  });
+  return entries;
+}
+
+TEST_F(NameListTest, OrderIsTheCollatorsOnWholeEntriesWhateverTheyShare) {
+  const std::vector<std::string> suffixes = {
+      "a.txt", "A.TXT",          "ä.txt",         "b",    "B", "ß",  "ss", "Äpfel", "apfel", "zoo",
+      "Zoo",   "e\u0301t\u00e9", "\u00e9t\u00e9", "10",   "9", "-x", "_x", " y",    "côte",  "coté",
+      "cote",  "côté",           "日本",          "Ωmega"};
+  for (const char* locale : {"de_DE.UTF-8", "fr_CA.UTF-8", "C"}) {
+    setenv("LC_ALL", locale, 1);
+    for (const char* prefix : {"/daten/Über/", "/daten/", "", "/x/côte/"}) {
+      std::vector<std::string> entries;
+      NameList list(true);
+      for (const auto& suffix : suffixes) {
+        entries.push_back(prefix + suffix);
+        list.AddItem(entries.back());
+      }
+      entries.push_back("/anders/zoo");  // one entry that shares less
+      list.AddItem(entries.back());
+      EXPECT_EQ(Entries(list), CollatorOrder(entries, std::string(locale).substr(0, 5).c_str()))
+          << locale << " " << prefix;
+    }
+  }
+}
+
+TEST_F(NameListTest, LongListsAreMergedInTheSameOrder) {
+  // More entries than one sorted run holds, with many equal ones to show the ties' order.
+  std::vector<std::string> entries;
+  NameList list(true);
+  for (int i = 0; i < 100000; ++i) {
+    entries.push_back("/t/" + std::string(i % 2 ? "Name" : "name") +
+                      std::to_string((i * 7919) % 5003));
+    list.AddItem(entries.back());
+  }
+  EXPECT_EQ(Entries(list), CollatorOrder(entries, "de_DE"));
+  EXPECT_GT(fake.events.yields, 0);
 }
 
 }  // namespace
