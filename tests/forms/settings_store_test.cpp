@@ -1,0 +1,277 @@
+// The settings store on real files: what it reads from a damaged file and what it leaves of
+// it, how a write that fails shows, and two programs writing at the same time.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QSettings>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "platform/qt_system.h"
+#include "tests/support/temp_dir.h"
+
+namespace namvoro {
+namespace {
+
+constexpr const char* kApp = "Vostrand Software";
+constexpr const char* kSection = "Namvoro!";
+constexpr const char* kDefaultOptions = "01010101000110";
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The keys of an INI file as a reader that has never seen it finds them. QSettings keeps
+// what it read per file name in the process, so it reads a copy under a new name.
+struct Parsed {
+  QSettings::Status status;
+  std::map<std::string, std::string> values;
+};
+Parsed Parse(const std::string& path) {
+  static int copies = 0;
+  const std::string copy = path + ".copy" + std::to_string(++copies) + ".ini";
+  std::filesystem::copy_file(path, copy);
+  Parsed parsed;
+  {
+    QSettings settings(QString::fromStdString(copy), QSettings::IniFormat);
+    for (const QString& key : settings.allKeys()) {
+      // As the store reads it: a list that an unquoted comma made is the text again.
+      parsed.values[key.toStdString()] =
+          settings.value(key).toStringList().join(QLatin1Char(',')).toStdString();
+    }
+    parsed.status = settings.status();
+  }
+  std::filesystem::remove(copy);
+  return parsed;
+}
+
+// Runs the settings writer (see settings_writer.cpp) with `config` as the configuration
+// folder, as the unprivileged user nobody when asked; returns its exit code and output.
+struct WriterResult {
+  int exit_code;
+  std::vector<std::string> output;  // lines
+};
+QProcess* StartWriter(const std::string& config, const QStringList& arguments, bool as_nobody) {
+  auto* writer = new QProcess;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString(config));
+  writer->setProcessEnvironment(env);
+  if (as_nobody) {
+    writer->start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                         NAMVORO_SETTINGS_WRITER} +
+                                 arguments);
+  } else {
+    writer->start(NAMVORO_SETTINGS_WRITER, arguments);
+  }
+  return writer;
+}
+WriterResult Finish(QProcess* writer) {
+  if (writer->state() != QProcess::NotRunning) {
+    EXPECT_TRUE(writer->waitForFinished(30000));
+  }
+  EXPECT_EQ(writer->exitStatus(), QProcess::NormalExit);
+  WriterResult result{writer->exitCode(), {}};
+  std::istringstream lines(writer->readAllStandardOutput().toStdString());
+  for (std::string line; std::getline(lines, line);) result.output.push_back(line);
+  delete writer;
+  return result;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  SettingsStoreTest() { Use(config); }
+  // The store works below `folder` from now on. Each case takes a folder of its own: QSettings
+  // keeps what it read of a file for as long as the file's size and time stay the same.
+  void Use(const testing::TempDir& folder) {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(folder.Path()));
+    ini_ = folder.Path() + "/Vostrand Software/Namvoro!.ini";
+  }
+  const std::string& Ini() const { return ini_; }
+  std::string Get(const char* key, const char* default_value) {
+    return store.GetSetting(kApp, kSection, key, default_value);
+  }
+
+  testing::TempDir config;
+  platform::QtSettingsStore store;
+
+ private:
+  std::string ini_;
+};
+
+std::string Garbage(std::size_t size) {
+  std::mt19937 random(7);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+// Reading takes what it can and writes nothing; the first value that a program writes
+// rewrites the file as a clean INI: lines that cannot be read are gone then, what could be
+// read stays.
+TEST_F(SettingsStoreTest, ADamagedFileGivesWhatItCanAndDefaultsForTheRest) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string options;  // what "Options" reads as
+    std::string top;      // what "_Top" reads as
+  } cases[] = {
+      {"binary garbage", Garbage(4096), kDefaultOptions, "-1"},
+      {"a line of garbage between values",
+       "[General]\nOptions=10100011000101\n\x01\xfe\xff\x7f garbage\n_Top=300\n", "10100011000101",
+       "300"},
+      {"half a key at the end", "[General]\nOptions=10100011000101\n_To", "10100011000101", "-1"},
+      {"half a value at the end", "[General]\n_Top=300\nOptions=0101", "0101", "300"},
+      {"a quote not closed", "[General]\n_Top=300\nOptions=\"0101", "0101", "300"},
+      {"half a section header", "[Gene\nOptions=10100011000101\n_Top=300\n", kDefaultOptions, "-1"},
+      {"quotes", "[General]\nOptions=\"10100011000101\"\n_Top=\" 300 \"\n", "10100011000101",
+       " 300 "},
+      {"escapes", "[General]\nOptions=\\x31\\x30\\x31\\t\\\"\\\\\n", "101\t\"\\", "-1"},
+      {"an unquoted comma", "[General]\nOptions=0101,0101\n_Top=2340,5\n", "0101,0101", "2340,5"},
+      {"bytes instead of text", "[General]\nOptions=@ByteArray(10100011000101)\n", kDefaultOptions,
+       "-1"},
+      {"a very long value", "[General]\nOptions=" + std::string(1 << 20, '1') + "\n",
+       std::string(1 << 20, '1'), "-1"},
+      {"a key twice", "[General]\nOptions=11111111111111\n_Top=300\nOptions=00000000000000\n",
+       "00000000000000", "300"},
+      {"the keys in another section", "[Andere]\nOptions=10100011000101\n_Top=300\n",
+       kDefaultOptions, "-1"},
+      {"a byte order mark", "\xef\xbb\xbf[General]\nOptions=10100011000101\n", "10100011000101",
+       "-1"},
+      {"an empty file", "", kDefaultOptions, "-1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir folder;
+    Use(folder);
+    folder.MakeFile("Vostrand Software/Namvoro!.ini", c.bytes);
+
+    EXPECT_EQ(Get("Options", kDefaultOptions), c.options);
+    EXPECT_EQ(Get("_Top", "-1"), c.top);
+    EXPECT_EQ(Bytes(Ini()), c.bytes) << "reading changed the file";
+
+    // Written by another program, for which, as at a program's first click, the file is new.
+    const WriterResult written = Finish(StartWriter(folder.Path(), {"1", "_Left=450"}, false));
+    EXPECT_EQ(written.exit_code, 0) << (written.output.empty() ? "" : written.output.back());
+    Parsed after = Parse(Ini());
+    EXPECT_EQ(after.status, QSettings::NoError);
+    EXPECT_EQ(after.values["_Left"], "450");
+    if (c.options != kDefaultOptions) {
+      EXPECT_EQ(after.values["Options"], c.options);
+    }
+    if (c.top != "-1") {
+      EXPECT_EQ(after.values["_Top"], c.top);
+    }
+  }
+}
+
+// A write that fails throws, naming the file and why; the file system is left as it was.
+// Rows as another user need root to become that user.
+TEST_F(SettingsStoreTest, AWriteThatFailsNamesTheFileAndTheReason) {
+  const std::string folder = config.Path() + "/Vostrand Software";
+  const struct {
+    const char* name;
+    bool as_nobody;
+    std::function<void()> make;
+    std::string reason;
+  } cases[] = {
+      {"the settings file is a folder", false,
+       [&] { config.MakeDir("Vostrand Software/Namvoro!.ini"); },
+       "Unter diesem Namen gibt es schon ein Verzeichnis."},
+      {"the program's folder is a file", false,
+       [&] { config.MakeFile("Vostrand Software", "kein Verzeichnis"); },
+       "„" + folder + "“ ist eine Datei, kein Verzeichnis."},
+      {"the configuration folder is not writable", true, [] {},
+       "Zugriff verweigert: keine Schreibberechtigung für „" + config.Path() + "“."},
+      {"the program's folder is not writable", true,
+       [&] { config.MakeFile("Vostrand Software/Namvoro!.ini", "[General]\n_Top=300\n"); },
+       "Zugriff verweigert: keine Schreibberechtigung für „" + folder + "“."},
+      {"the same, with a line that cannot be read", true,
+       [&] { config.MakeFile("Vostrand Software/Namvoro!.ini", "[General]\nkaputt\n_Top=300\n"); },
+       "Zugriff verweigert: keine Schreibberechtigung für „" + folder + "“."},
+      {"the file is not writable", true,
+       [&] {
+         config.MakeFile("Vostrand Software/Namvoro!.ini", "[General]\n_Top=300\n");
+         EXPECT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+       },
+       "Zugriff verweigert: keine Schreibberechtigung für „" + Ini() + "“."},
+  };
+  // The writer, run as nobody, must reach the folders that root made.
+  std::filesystem::permissions(
+      config.Path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+      std::filesystem::perm_options::add);
+  const bool root = geteuid() == 0;
+  int left_out = 0;
+  for (const auto& c : cases) {
+    if (c.as_nobody && !root) {
+      ++left_out;
+      continue;
+    }
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    c.make();
+    const auto type = std::filesystem::status(Ini()).type();
+    const std::string before = Bytes(Ini());
+    const WriterResult result =
+        Finish(StartWriter(config.Path(), {"1", "Options=10100011000101"}, c.as_nobody));
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.output, (std::vector<std::string>{Ini(), c.reason}));
+    EXPECT_EQ(std::filesystem::status(Ini()).type(), type);
+    EXPECT_EQ(Bytes(Ini()), before);
+  }
+  if (left_out > 0) GTEST_SKIP() << left_out << " rows need root to run as the user nobody";
+}
+
+// Two programs whose options are clicked at the same time: every state of the file is a
+// whole INI with one of the two option strings, and no key of the other program is lost.
+TEST_F(SettingsStoreTest, TwoProgramsWritingAtOnceLeaveAWholeFile) {
+  const QString mine = "10100011000101";
+  const QString theirs = "01010101000110";
+  QProcess* first =
+      StartWriter(config.Path(), {"150", "Options=" + mine, "_Top=300", "_Left=450"}, false);
+  QProcess* second = StartWriter(config.Path(), {"150", "Options=" + theirs}, false);
+  const std::set<std::string> allowed = {"[General]", "Options=" + mine.toStdString(),
+                                         "Options=" + theirs.toStdString(), "_Left=450",
+                                         "_Top=300"};
+  std::set<std::string> keys_written;  // a key, once in the file, stays there
+  int states = 0;
+  while (first->state() != QProcess::NotRunning || second->state() != QProcess::NotRunning) {
+    first->waitForFinished(1);
+    second->waitForFinished(1);
+    const std::string bytes = Bytes(Ini());
+    if (bytes.empty()) continue;
+    ++states;
+    std::istringstream lines(bytes);
+    std::set<std::string> keys;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      ASSERT_TRUE(allowed.count(line)) << "a line no program wrote: " << line;
+      ASSERT_TRUE(keys.insert(line.substr(0, line.find('='))).second) << "twice: " << line;
+    }
+    ASSERT_TRUE(keys.count("[General]") && keys.count("Options")) << bytes;
+    for (const std::string& key : keys_written) ASSERT_TRUE(keys.count(key)) << key << " lost";
+    keys_written = keys;
+  }
+  EXPECT_EQ(Finish(first).exit_code, 0);
+  EXPECT_EQ(Finish(second).exit_code, 0);
+  EXPECT_GT(states, 0);
+  Parsed after = Parse(Ini());
+  EXPECT_EQ(after.status, QSettings::NoError);
+  EXPECT_TRUE(after.values["Options"] == mine.toStdString() ||
+              after.values["Options"] == theirs.toStdString());
+  EXPECT_EQ(after.values["_Top"], "300");
+  EXPECT_EQ(after.values["_Left"], "450");
+}
+
+}  // namespace
+}  // namespace namvoro
