@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, where they are missing.
+# Installs the Debian packages the build and the tests need, where they are missing. Extra
+# package names given as arguments are installed too (the fuzz and valgrind scripts use this).
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   # as the user and as other programs
   xvfb openbox xdotool xclip x11-utils libxcb1-dev
 )
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,92 @@
+// The text/uri-list of a drop comes from whatever program the user drags from. Two kinds of
+// input: any bytes as the payload, where every path that comes out must be one the program
+// can use; and a list this fuzzer encodes itself from names, where each usable name must
+// come back as it went in.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "platform/uri_list.h"
+
+namespace {
+
+using namvoro::fuzz::HasControlCharacter;
+using namvoro::fuzz::IsValidUtf8;
+using namvoro::platform::LocalPathsFromUriList;
+
+void CheckUsable(const std::optional<std::vector<std::string>>& paths) {
+  if (!paths) return;
+  for (const std::string& path : *paths) {
+    FUZZ_CHECK(!path.empty() && path.front() == '/');
+    FUZZ_CHECK(!HasControlCharacter(path));
+    FUZZ_CHECK(IsValidUtf8(path));
+    FUZZ_CHECK(path.size() == 1 || path.back() != '/');
+  }
+}
+
+// What a well-behaved drag source sends for `name`, the path below the root. `style` picks
+// the spelling: which prefix, whether every byte is escaped or only those that must be, and
+// the case of the hex digits.
+std::string Encode(std::string_view name, std::uint8_t style) {
+  static constexpr std::string_view kPrefixes[] = {"file:///", "file://localhost/",
+                                                   "FILE://LocalHost/", "file:/"};
+  const std::string_view prefix = kPrefixes[style & 3];
+  const bool escape_all = (style & 4) != 0;
+  const char* hex = (style & 8) != 0 ? "0123456789abcdef" : "0123456789ABCDEF";
+  std::string uri(prefix);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    // "file:/" followed by "/" would read as a host; so would the prefix's own slash.
+    const bool leading_slash = i == 0 && byte == '/' && prefix == "file:/";
+    if (escape_all || leading_slash || byte == '%' || byte <= ' ' || byte >= 0x7F) {
+      uri += '%';
+      uri += hex[byte >> 4];
+      uri += hex[byte & 15];
+    } else {
+      uri += static_cast<char>(byte);
+    }
+  }
+  return uri;
+}
+
+void CheckRoundTrip(std::string_view input) {
+  if (input.empty()) return;
+  const std::uint8_t style = static_cast<std::uint8_t>(input.front());
+  input.remove_prefix(1);
+  const std::string_view line_end = (style & 16) != 0 ? "\n" : "\r\n";
+
+  std::string uri_list = (style & 32) != 0 ? "# from a drag source\r\n" : "";
+  std::vector<std::string> expected;
+  // Names are separated by newlines. A name that is not usable as it stands cannot come
+  // back unchanged, and none on Linux holds a NUL byte: such names are left out.
+  while (!input.empty()) {
+    const std::size_t end = input.find('\n');
+    const std::string_view name = input.substr(0, end);
+    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+    if (!IsValidUtf8(name) || HasControlCharacter(name) ||
+        name.find('\0') != std::string_view::npos) {
+      continue;
+    }
+    uri_list += Encode(name, style);
+    uri_list += line_end;
+    std::string path = "/" + std::string(name);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    expected.push_back(std::move(path));
+  }
+  const auto paths = LocalPathsFromUriList(uri_list);
+  FUZZ_CHECK(paths.has_value());
+  FUZZ_CHECK(*paths == expected);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  CheckUsable(LocalPathsFromUriList(input));
+  CheckRoundTrip(input);
+  return 0;
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs the toolkit-free tests (core_tests) under valgrind's memcheck, from a plain build of
+# their own (preset "valgrind", build/valgrind): the sanitizer build cannot run under
+# valgrind, and memcheck also sees reads of uninitialised memory, which it does not. Fails on
+# any memory error and on memory that is definitely lost.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh valgrind
+cmake --preset valgrind >/dev/null
+cmake --build --preset valgrind
+# Left out: a test that lowers the hard limit of open files in a child, which valgrind
+# refuses (it keeps descriptors of its own above the limit); the other builds run it.
+valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite --quiet \
+  build/valgrind/tests/core_tests --gtest_brief=1 \
+  --gtest_filter=-WalkFaults.SixteenDescriptorsAreEnough
