@@ -7,13 +7,17 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTimer>
+#include <filesystem>
 
 #include "forms/program_forms.h"
 #include "options/module1.h"
 #include "options/options.h"
 #include "platform/qt_services.h"
+#include "platform/qt_system.h"
 #include "tests/support/fakes.h"
+#include "tests/support/temp_dir.h"
 
 namespace namvoro {
 namespace {
@@ -192,15 +196,36 @@ TEST_F(OptionFormTest, OptionenButtonShowsTheDialogModallyUntilItIsClosed) {
   EXPECT_FALSE(OptionForm::IsLoaded());
 }
 
+// The real store, with a folder where its file belongs: the first click that cannot be
+// saved says so, naming the file and why; later clicks and the end of the run stay quiet.
 TEST_F(OptionFormTest, AFailingSaveIsReportedOnceAndTheDialogGoesOn) {
+  testing::TempDir config;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                     QString::fromStdString(config.Path()));
+  const std::string ini = config.MakeDir("Vostrand Software/Namvoro!.ini");
+  static platform::QtSettingsStore store;  // outlives the fixture, which may still reach it
+  platform::Services services = platform::Current();
+  services.settings = &store;
+  platform::Install(services);
+
   Start(nullptr);
+  EXPECT_EQ(OptionFlags[1], 1);  // started with the defaults
   OptionForm& dialog = Open();
-  fake.settings.fail_saves = true;
   dialog.Opt[8]->click();
   dialog.Opt[9]->click();
   EXPECT_EQ(OptionFlags[9], 1);  // the choice holds for this run
-  // Reported at most once per run; an earlier test of this run may have used it up.
-  EXPECT_LE(fake.messages.shown.size(), 1u);
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_EQ(fake.messages.shown[0].text,
+            "Die Einstellungen konnten nicht gespeichert werden.\r" + ini +
+                "\rUnter diesem Namen gibt es schon ein Verzeichnis."
+                "\rDas Programm arbeitet mit den gewählten Einstellungen weiter.");
+  EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
+  EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
+
+  CloseDialog();
+  main_form.close();  // the position cannot be saved either
+  EXPECT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(ini));
 }
 
 }  // namespace

@@ -2,13 +2,19 @@
 // (SIGTERM), look at what it stored, start it again.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QProcess>
 #include <QSettings>
 #include <QThread>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "tests/support/locales.h"
 #include "tests/support/temp_dir.h"
 
 namespace namvoro {
@@ -26,30 +32,54 @@ bool CatchesSigterm(qint64 pid) {
   return false;
 }
 
+// How a run is made.
+struct RunOptions {
+  // As the unprivileged user nobody (uid and gid 65534); needs root.
+  bool as_nobody = false;
+  // LC_ALL for the program; empty: the test's own environment.
+  std::string locale;
+  // Called while the program runs, before it is ended.
+  std::function<void()> while_running;
+};
+
 class RestartTest : public ::testing::Test {
  protected:
   QString IniPath() const {
     return QString::fromStdString(config.Path()) + "/Vostrand Software/Namvoro!.ini";
   }
   // One run of the program, ended by SIGTERM; returns its exit code.
-  int RunOnce() {
+  int RunOnce(const RunOptions& run = {}) {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.Path()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.start(NAMVORO_PROGRAM, {});
+    if (!run.locale.empty()) {
+      env.insert("LC_ALL", QString::fromStdString(run.locale));
+      const std::string locales = testing::CompiledLocaleFolder(run.locale);
+      if (!locales.empty()) env.insert("LOCPATH", QString::fromStdString(locales));
+    }
+    if (run.as_nobody) {
+      env.remove("XDG_RUNTIME_DIR");  // root's, which no other user may use
+      program.setProcessEnvironment(env);
+      program.start("setpriv",
+                    {"--reuid=65534", "--regid=65534", "--clear-groups", NAMVORO_PROGRAM});
+    } else {
+      program.setProcessEnvironment(env);
+      program.start(NAMVORO_PROGRAM, {});
+    }
     EXPECT_TRUE(program.waitForStarted());
     for (int i = 0; i < 500 && !CatchesSigterm(program.processId()); ++i) QThread::msleep(10);
     QThread::msleep(200);  // let the window come up
+    EXPECT_FALSE(program.waitForFinished(0)) << "the program ended by itself";
+    if (run.while_running) run.while_running();
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     EXPECT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     return program.exitCode();
   }
-  QString Value(const char* key) {
+  std::string Value(const char* key) {
     QSettings ini(IniPath(), QSettings::IniFormat);
-    return ini.value(key).toString();
+    return ini.value(key).toString().toStdString();
   }
   void Store(const char* key, const char* value) {
     QSettings ini(IniPath(), QSettings::IniFormat);
@@ -61,10 +91,10 @@ class RestartTest : public ::testing::Test {
 
 TEST_F(RestartTest, PositionAndOptionsComeBack) {
   ASSERT_EQ(RunOnce(), 0);
-  const QString centred_top = Value("_Top");
-  const QString centred_left = Value("_Left");
-  EXPECT_FALSE(centred_top.isEmpty());
-  EXPECT_FALSE(centred_left.isEmpty());
+  const std::string centred_top = Value("_Top");
+  const std::string centred_left = Value("_Left");
+  EXPECT_FALSE(centred_top.empty());
+  EXPECT_FALSE(centred_left.empty());
   EXPECT_FALSE(QSettings(IniPath(), QSettings::IniFormat).contains("Options"));
 
   Store("Options", "10100011000101");
@@ -79,6 +109,147 @@ TEST_F(RestartTest, PositionAndOptionsComeBack) {
   ASSERT_EQ(RunOnce(), 0);
   EXPECT_EQ(Value("_Top"), centred_top);
   EXPECT_EQ(Value("_Left"), centred_left);
+}
+
+// The position a run leaves when it centres the window: that of a first start.
+struct Position {
+  std::string top, left;
+};
+
+// A damaged file: the program starts, takes what it can read, writes nothing while it runs,
+// and at its end writes its position into a clean file that keeps what could be read.
+TEST_F(RestartTest, StartsOnADamagedFileAndWritesOnlyAtItsEnd) {
+  ASSERT_EQ(RunOnce(), 0);
+  const Position centred{Value("_Top"), Value("_Left")};
+  std::string every_byte;
+  for (int i = 0; i < 16 * 256; ++i) every_byte.push_back(static_cast<char>(i));
+  const std::string long_options = "10100011000101\t" + std::string(1 << 20, 'x');
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::optional<Position> placed;  // nothing: centred
+    const char* kept_key;            // a key whose value survives the program's write
+    std::string kept_value;
+  } cases[] = {
+      {"every byte value", every_byte, std::nullopt, nullptr, {}},
+      {"a line of garbage among the values",
+       "[General]\n\x01\xfe\xff Abfall\n_Top=300\n_Left=450\n[Andere]\nSchluessel=Wert\n",
+       Position{"300", "450"}, "Andere/Schluessel", "Wert"},
+      {"half a key at the end",
+       "[General]\n_Top=300\n_Left=450\n_To",
+       Position{"300", "450"},
+       nullptr,
+       {}},
+      {"half a value at the end",
+       "[General]\n_Top=300\n_Left=45",
+       Position{"300", "45"},
+       nullptr,
+       {}},
+      {"options quoted, with an escape and a megabyte long",
+       "[General]\nOptions=\"10100011000101\\t" + std::string(1 << 20, 'x') +
+           "\"\n_Top=300\n_Left=450\n",
+       Position{"300", "450"}, "Options", long_options},
+      {"a key twice",
+       "[General]\n_Top=600\n_Left=450\n_Top=300\n",
+       Position{"300", "450"},
+       nullptr,
+       {}},
+  };
+  const std::string ini = IniPath().toStdString();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    config.MakeFile("Vostrand Software/Namvoro!.ini", c.bytes);
+    RunOptions run;
+    run.while_running = [&] {
+      EXPECT_TRUE(testing::ReadFile(ini) == c.bytes) << "written at start";
+    };
+    EXPECT_EQ(RunOnce(run), 0);
+    const Position expected = c.placed.value_or(centred);
+    EXPECT_EQ(Value("_Top"), expected.top);
+    EXPECT_EQ(Value("_Left"), expected.left);
+    if (c.kept_key != nullptr) {
+      EXPECT_TRUE(Value(c.kept_key) == c.kept_value) << c.kept_key;
+    }
+    QSettings clean(IniPath(), QSettings::IniFormat);
+    clean.allKeys();
+    EXPECT_EQ(clean.status(), QSettings::NoError);
+  }
+}
+
+// Settings that cannot be written: the program starts with what it can read and ends
+// cleanly, without a message at its end (none is shown without a click in the options
+// dialog) and without touching the store. Rows as another user need root.
+TEST_F(RestartTest, StartsAndEndsCleanlyWhenTheSettingsCannotBeWritten) {
+  const struct {
+    const char* name;
+    bool as_nobody;
+    std::function<void()> make;
+  } cases[] = {
+      {"the settings file is a folder", false,
+       [&] { config.MakeDir("Vostrand Software/Namvoro!.ini"); }},
+      {"the configuration folder is not writable", true, [] {}},
+      {"the program's folder is not writable", true,
+       [&] {
+         config.MakeFile("Vostrand Software/Namvoro!.ini",
+                         "[General]\nOptions=10100011000101\n_Top=300\n_Left=450\n");
+       }},
+  };
+  // The program, run as nobody, must reach the folders that root made.
+  std::filesystem::permissions(
+      config.Path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+      std::filesystem::perm_options::add);
+  const std::string folder = config.Path() + "/Vostrand Software";
+  const bool root = geteuid() == 0;
+  int left_out = 0;
+  for (const auto& c : cases) {
+    if (c.as_nobody && !root) {
+      ++left_out;
+      continue;
+    }
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    c.make();
+    const bool existed = std::filesystem::exists(folder);
+    const std::string ini = IniPath().toStdString();
+    const auto type = std::filesystem::status(ini).type();
+    const std::string bytes = testing::ReadFile(ini);
+    RunOptions run;
+    run.as_nobody = c.as_nobody;
+    EXPECT_EQ(RunOnce(run), 0);
+    EXPECT_EQ(std::filesystem::exists(folder), existed);
+    EXPECT_EQ(std::filesystem::status(ini).type(), type);
+    EXPECT_EQ(testing::ReadFile(ini), bytes);
+  }
+  if (left_out > 0) GTEST_SKIP() << left_out << " rows need root to run as the user nobody";
+}
+
+// "_Top" is read in the notation of the user's locale; what cannot be read centres the
+// window. The position written at the end shows where the window was.
+TEST_F(RestartTest, AStoredCoordinateIsReadInTheUsersNotation) {
+  ASSERT_FALSE(testing::CompiledLocaleFolder("de_DE.UTF-8").empty()) << "needs the package locales";
+  ASSERT_EQ(RunOnce(), 0);
+  const Position centred{Value("_Top"), Value("_Left")};
+  const struct {
+    const char* locale;
+    const char* top_line;
+    const char* placed_top;  // nullptr: centred
+  } cases[] = {
+      {"de_DE.UTF-8", "_Top=\"2340,5\"", "2340"},  // as the program writes it there
+      {"de_DE.UTF-8", "_Top=2340,5", "2340"},      // as a person might write it
+      {"C.UTF-8", "_Top=\"2340,5\"", nullptr},    {"de_DE.UTF-8", "_Top=2340.5", nullptr},
+      {"C.UTF-8", "_Top=2340.5", "2340"},         {"C.UTF-8", "_Top=\" 300 \"", "300"},
+      {"C.UTF-8", "_Top=NaN", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.top_line);
+    config.MakeFile("Vostrand Software/Namvoro!.ini",
+                    std::string("[General]\n") + c.top_line + "\n_Left=450\n");
+    RunOptions run;
+    run.locale = c.locale;
+    EXPECT_EQ(RunOnce(run), 0);
+    EXPECT_EQ(Value("_Top"), c.placed_top != nullptr ? c.placed_top : centred.top);
+    EXPECT_EQ(Value("_Left"), c.placed_top != nullptr ? "450" : centred.left);
+  }
 }
 
 }  // namespace

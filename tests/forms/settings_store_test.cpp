@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -23,13 +22,6 @@ namespace {
 constexpr const char* kApp = "Vostrand Software";
 constexpr const char* kSection = "Namvoro!";
 constexpr const char* kDefaultOptions = "01010101000110";
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // The keys of an INI file as a reader that has never seen it finds them. QSettings keeps
 // what it read per file name in the process, so it reads a copy under a new name.
@@ -109,6 +101,12 @@ class SettingsStoreTest : public ::testing::Test {
   std::string ini_;
 };
 
+// A text short enough for a failure message.
+std::string Shown(const std::string& text) {
+  return text.size() <= 40 ? text
+                           : text.substr(0, 40) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 std::string Garbage(std::size_t size) {
   std::mt19937 random(7);
   std::string bytes(size, '\0');
@@ -156,9 +154,10 @@ TEST_F(SettingsStoreTest, ADamagedFileGivesWhatItCanAndDefaultsForTheRest) {
     Use(folder);
     folder.MakeFile("Vostrand Software/Namvoro!.ini", c.bytes);
 
-    EXPECT_EQ(Get("Options", kDefaultOptions), c.options);
+    const std::string options = Get("Options", kDefaultOptions);
+    EXPECT_TRUE(options == c.options) << Shown(options);
     EXPECT_EQ(Get("_Top", "-1"), c.top);
-    EXPECT_EQ(Bytes(Ini()), c.bytes) << "reading changed the file";
+    EXPECT_TRUE(testing::ReadFile(Ini()) == c.bytes) << "reading changed the file";
 
     // Written by another program, for which, as at a program's first click, the file is new.
     const WriterResult written = Finish(StartWriter(folder.Path(), {"1", "_Left=450"}, false));
@@ -167,7 +166,7 @@ TEST_F(SettingsStoreTest, ADamagedFileGivesWhatItCanAndDefaultsForTheRest) {
     EXPECT_EQ(after.status, QSettings::NoError);
     EXPECT_EQ(after.values["_Left"], "450");
     if (c.options != kDefaultOptions) {
-      EXPECT_EQ(after.values["Options"], c.options);
+      EXPECT_TRUE(after.values["Options"] == c.options) << Shown(after.values["Options"]);
     }
     if (c.top != "-1") {
       EXPECT_EQ(after.values["_Top"], c.top);
@@ -221,13 +220,13 @@ TEST_F(SettingsStoreTest, AWriteThatFailsNamesTheFileAndTheReason) {
     std::filesystem::remove_all(folder);
     c.make();
     const auto type = std::filesystem::status(Ini()).type();
-    const std::string before = Bytes(Ini());
+    const std::string before = testing::ReadFile(Ini());
     const WriterResult result =
         Finish(StartWriter(config.Path(), {"1", "Options=10100011000101"}, c.as_nobody));
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.output, (std::vector<std::string>{Ini(), c.reason}));
     EXPECT_EQ(std::filesystem::status(Ini()).type(), type);
-    EXPECT_EQ(Bytes(Ini()), before);
+    EXPECT_EQ(testing::ReadFile(Ini()), before);
   }
   if (left_out > 0) GTEST_SKIP() << left_out << " rows need root to run as the user nobody";
 }
@@ -248,7 +247,7 @@ TEST_F(SettingsStoreTest, TwoProgramsWritingAtOnceLeaveAWholeFile) {
   while (first->state() != QProcess::NotRunning || second->state() != QProcess::NotRunning) {
     first->waitForFinished(1);
     second->waitForFinished(1);
-    const std::string bytes = Bytes(Ini());
+    const std::string bytes = testing::ReadFile(Ini());
     if (bytes.empty()) continue;
     ++states;
     std::istringstream lines(bytes);

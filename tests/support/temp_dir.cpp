@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace namvoro::testing {
 
@@ -39,6 +40,12 @@ std::string TempDir::MakeLink(const std::string& relative, const std::string& ta
   const std::string path = path_ + "/" + relative;
   std::filesystem::create_symlink(target, path);
   return path;
+}
+
+std::string ReadFile(const std::string& path) {
+  if (!std::filesystem::is_regular_file(path)) return {};
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace namvoro::testing

@@ -22,4 +22,7 @@ class TempDir {
   std::string path_;
 };
 
+// The bytes of a file; empty when there is no file of that name or it cannot be read.
+std::string ReadFile(const std::string& path);
+
 }  // namespace namvoro::testing
