@@ -11,6 +11,7 @@ scripts/setup.sh
 scripts/build.sh default >/dev/null
 bin=build/default
 mkdir -p "$dir"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -55,8 +56,8 @@ for size in 100000 1000000; do
   echo "== $tree: $entries entries, $runs runs each, medians"
   for name in "${names[@]}"; do
     m=$(printf '%s' "${times[$name]}" | median)
-    awk -v l="${label[$name]}" -v m="$m" -v b="$base" -v k="${memory[$name]}" -v n="$entries" \
-      'BEGIN { printf "  %-50s %7.3f s  %5.2f x find T  %7.1f MiB  %6.1f bytes/entry\n", l, m, m / b, k / 1024, k * 1024 / n }'
+    LABEL="${label[$name]}" awk -v m="$m" -v b="$base" -v k="${memory[$name]}" -v n="$entries" \
+      'BEGIN { printf "  %-50s %7.3f s  %5.2f x find T  %7.1f MiB  %6.1f bytes/entry\n", ENVIRON["LABEL"], m, m / b, k / 1024, k * 1024 / n }'
   done
   echo "  longest wait of the event loop during the drops: $longest_gap ms"
   unset label command times memory
