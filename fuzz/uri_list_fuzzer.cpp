@@ -23,6 +23,7 @@ void CheckUsable(const std::optional<std::vector<std::string>>& paths) {
   for (const std::string& path : *paths) {
     FUZZ_CHECK(!path.empty() && path.front() == '/');
     FUZZ_CHECK(!HasControlCharacter(path));
+    FUZZ_CHECK(path.find('\0') == std::string::npos);
     FUZZ_CHECK(IsValidUtf8(path));
     FUZZ_CHECK(path.size() == 1 || path.back() != '/');
   }

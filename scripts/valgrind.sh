@@ -8,8 +8,5 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh valgrind
 cmake --preset valgrind >/dev/null
 cmake --build --preset valgrind
-# Left out: a test that lowers the hard limit of open files in a child, which valgrind
-# refuses (it keeps descriptors of its own above the limit); the other builds run it.
 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite --quiet \
-  build/valgrind/tests/core_tests --gtest_brief=1 \
-  --gtest_filter=-WalkFaults.SixteenDescriptorsAreEnough
+  build/valgrind/tests/core_tests --gtest_brief=1

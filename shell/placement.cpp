@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "options/options.h"
 
@@ -75,45 +76,64 @@ std::optional<std::int32_t> ParseStoredCoordinate(const std::string& text) {
   // Decimal notation only: an optional sign, digits, a fraction behind the user's decimal
   // separator, and an exponent, which SingleToText writes for large values ("1.234568e+07").
   // Anything else ("NaN", "Inf", thousands separators, hexadecimal) is unusable.
+  // Rounded on the digits themselves, not in floating point: a double keeps about 17 digits,
+  // and the ones it drops can decide on which side of one half the value lies.
   const std::string separator = DecimalSeparator();
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  double value = 0;
-  std::size_t digits = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
-    value = value * 10 + (text[i] - '0');
-  }
+  std::string digits;  // the whole part's, then the fraction's
+  for (; i < text.size() && IsDigit(text[i]); ++i) digits += text[i];
+  std::int64_t point = static_cast<std::int64_t>(digits.size());  // digits before the point
   if (text.compare(i, separator.size(), separator) == 0) {
-    double scale = 0.1;
-    for (i += separator.size(); i < text.size() && IsDigit(text[i]); ++i, ++digits) {
-      value += (text[i] - '0') * scale;
-      scale /= 10;
-    }
+    for (i += separator.size(); i < text.size() && IsDigit(text[i]); ++i) digits += text[i];
   }
-  if (digits > 0 && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+  if (!digits.empty() && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t j = i + 1;
     bool negative_exponent = false;
     if (j < text.size() && (text[j] == '-' || text[j] == '+')) negative_exponent = text[j++] == '-';
-    int exponent = 0;
+    std::int64_t exponent = 0;
     const std::size_t exponent_start = j;
-    // Capped: beyond a few hundred the value is out of range or zero anyway.
+    // Capped far beyond the digits any stored text holds: the value is then out of range or
+    // rounds to zero, as it would uncapped.
     for (; j < text.size() && IsDigit(text[j]); ++j) {
-      exponent = std::min(exponent * 10 + (text[j] - '0'), 999);
+      exponent = std::min<std::int64_t>(exponent * 10 + (text[j] - '0'), 1'000'000'000);
     }
     if (j > exponent_start) {
-      if (value != 0) value *= std::pow(10.0, negative_exponent ? -exponent : exponent);
+      point += negative_exponent ? -exponent : exponent;
       i = j;
     }
   }
   while (i < text.size() && text[i] == ' ') ++i;
-  if (digits == 0 || i != text.size()) return std::nullopt;
-  if (negative) value = -value;
-  if (!(std::nearbyint(value) >= kInt32Min && std::nearbyint(value) <= kInt32Max)) {
+  if (digits.empty() || i != text.size()) return std::nullopt;
+
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return 0;
+  digits.erase(0, first);
+  point -= static_cast<std::int64_t>(first);
+  if (point < 0) return 0;              // below 0.1
+  if (point > 10) return std::nullopt;  // 10^10 or more
+  std::int64_t magnitude = 0;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(point); ++k) {
+    magnitude = magnitude * 10 + (k < digits.size() ? digits[k] - '0' : 0);
+  }
+  // What lies below the point, against one half: its first digit decides, unless that is a
+  // 5, when any later digit other than 0 puts it above.
+  const std::string_view below =
+      std::string_view(digits).substr(std::min(digits.size(), static_cast<std::size_t>(point)));
+  int against_half = -1;
+  if (!below.empty() && below.front() > '5') against_half = 1;
+  if (!below.empty() && below.front() == '5') {
+    against_half = below.find_first_not_of('0', 1) == std::string_view::npos ? 0 : 1;
+  }
+  if (against_half > 0 || (against_half == 0 && magnitude % 2 != 0)) ++magnitude;
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max()) {
     return std::nullopt;
   }
-  return RoundHalfEven(value);
+  return static_cast<std::int32_t>(value);
 }
 
 }  // namespace namvoro::ORBSAMMLUNG

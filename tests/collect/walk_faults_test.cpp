@@ -61,7 +61,11 @@ std::string InChild(const std::function<std::string()>& work, bool as_nobody,
     bool ready = true;
     if (as_nobody) ready = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
     if (max_files != 0) {
-      const rlimit limit{max_files, max_files};
+      // The soft limit is what the program meets; the hard one stays for tools such as
+      // valgrind, which keep descriptors of their own above it.
+      rlimit limit{};
+      getrlimit(RLIMIT_NOFILE, &limit);
+      limit.rlim_cur = max_files;
       ready = ready && setrlimit(RLIMIT_NOFILE, &limit) == 0;
     }
     const std::string result = ready ? work() : "could not drop privileges";

@@ -18,6 +18,7 @@ TEST(LocalPathsFromUriList, FileLists) {
       {"file:///tmp/Gr%C3%BC%C3%9Fe%20und%20mehr", {"/tmp/Grüße und mehr"}},
       {"file:///tmp/caf%E9", {"/tmp/caf?"}},
       {"file:///tmp/a%0Ab", {"/tmp/a?b"}},
+      {"file:///etc/passwd%00.txt", {"/etc/passwd?.txt"}},
       {"file:///", {"/"}},
       {"file:/tmp/short", {"/tmp/short"}},
       {"", {}},

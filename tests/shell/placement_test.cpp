@@ -116,6 +116,14 @@ TEST(ParseStoredCoordinate, ReadsTheUsersNotationWithinThe32BitRange) {
       {"C", "-2147483648", kMin},
       {"C", "-2147483649", std::nullopt},
       {"C", "99999999999", std::nullopt},
+      // Digits beyond the 17 or so that a double keeps still decide the side of one half.
+      {"C", ".500000000000000000000000000040000000", 1},
+      {"C", "12345678.5000000001", 12345679},
+      {"C", "-2147.4999999999999999999999999999999999999983648", -2147},
+      {"C", "2147483647.49999999999", kMax},
+      {"C", "5000000000000000001e-19", 1},
+      {"C", "1.23442035e+7", 12344204},  // 12344203.5, even upwards
+      {"C", "-2147483648.5", kMin},
       {"C", "  300  ", 300},
       {"C", "+300", 300},
       {"C", "3 00", std::nullopt},
