@@ -89,13 +89,13 @@ InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
   Line1->setGeometry(line.x(), line.y() - 1, line.width(), 2);
 
   QWidget* previous = nullptr;
-  for (const ButtonSpec& spec : kButtons) {
-    auto* button = new WrappingButton(QString::fromUtf8(spec.caption), this);
-    button->setObjectName(QStringLiteral("Btn%1").arg(spec.index));
-    button->setGeometry(platform::TwipsRect(spec.left, 5700, spec.width, 555));
+  for (const ButtonSpec& row : kButtons) {
+    auto* button = new WrappingButton(QString::fromUtf8(row.caption), this);
+    button->setObjectName(QStringLiteral("Btn%1").arg(row.index));
+    button->setGeometry(platform::TwipsRect(row.left, 5700, row.width, 555));
     button->setAutoDefault(false);
-    Btn[static_cast<std::size_t>(spec.index)] = button;
-    const std::int16_t index = spec.index;
+    Btn[static_cast<std::size_t>(row.index)] = button;
+    const std::int16_t index = row.index;
     connect(button, &QPushButton::clicked, this, [this, index] { Btn_Click(index); });
     if (previous != nullptr) setTabOrder(previous, button);
     previous = button;

@@ -91,13 +91,13 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/drop_picture.xpm")));
   SetBorder(false);
 
-  for (const ButtonSpec& spec : kButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
-    button->setObjectName(QStringLiteral("Btn%1").arg(spec.index));
-    button->setGeometry(platform::TwipsRect(60, spec.top, 795, 315));
+  for (const ButtonSpec& row : kButtons) {
+    auto* button = new QPushButton(QString::fromUtf8(row.caption), this);
+    button->setObjectName(QStringLiteral("Btn%1").arg(row.index));
+    button->setGeometry(platform::TwipsRect(60, row.top, 795, 315));
     button->setAutoDefault(false);
-    Btn[static_cast<std::size_t>(spec.index)] = button;
-    const std::int16_t index = spec.index;
+    Btn[static_cast<std::size_t>(row.index)] = button;
+    const std::int16_t index = row.index;
     connect(button, &QPushButton::clicked, this, [this, index] { Btn_Click(index); });
   }
   // Keyboard order: the buttons top to bottom (the frame takes no focus).

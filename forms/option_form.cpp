@@ -49,19 +49,19 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
   QFont button_font = font();
   button_font.setWeight(QFont::Normal);
   for (int i = 0; i < Module1::kFrameCount; ++i) {
-    const auto& spec = Module1::kFrames[static_cast<std::size_t>(i)];
-    auto* frame = new QGroupBox(QString::fromUtf8(spec.caption), this);
+    const auto& row = Module1::kFrames[static_cast<std::size_t>(i)];
+    auto* frame = new QGroupBox(QString::fromUtf8(row.caption), this);
     frame->setObjectName(QStringLiteral("Frame1_%1").arg(i));
-    frame->setGeometry(PlaceRect(spec.place));
+    frame->setGeometry(PlaceRect(row.place));
     frame->setFont(frame_font);
     Frame1[static_cast<std::size_t>(i)] = frame;
   }
   for (int i = 0; i < Module1::kFlagCount; ++i) {
-    const auto& spec = Module1::kOpts[static_cast<std::size_t>(i)];
-    QGroupBox* frame = Frame1[static_cast<std::size_t>(spec.frame)];
-    auto* button = new QRadioButton(QString::fromUtf8(spec.caption), frame);
+    const auto& row = Module1::kOpts[static_cast<std::size_t>(i)];
+    QGroupBox* frame = Frame1[static_cast<std::size_t>(row.frame)];
+    auto* button = new QRadioButton(QString::fromUtf8(row.caption), frame);
     button->setObjectName(QStringLiteral("Opt%1").arg(i));
-    button->setGeometry(PlaceRect(spec.place));
+    button->setGeometry(PlaceRect(row.place));
     button->setFont(button_font);
     Opt[static_cast<std::size_t>(i)] = button;
     const auto index = static_cast<std::int16_t>(i);
