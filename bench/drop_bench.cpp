@@ -54,6 +54,14 @@ int main(int argc, char** argv) {
   QObject::connect(&ticker, &QTimer::timeout,
                    [&] { longest_gap_ms = std::max(longest_gap_ms, since_last_turn.restart()); });
 
+  // For the waits, the window is up and painted before anything is dropped, as it is for a
+  // user; the first paint is no wait of the drop's.
+  if (std::getenv("NAMVORO_BENCH_SETTLE") != nullptr) {
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+
   QMimeData dropped;
   dropped.setUrls({QUrl::fromLocalFile(QDir(QString::fromLocal8Bit(argv[1])).absolutePath())});
   const namvoro::platform::DroppedData data(dropped);

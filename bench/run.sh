@@ -46,7 +46,7 @@ for size in 100000 1000000; do
       ((kib > memory[$name])) && memory[$name]=$kib
     done
     for opts in 10100011000110 01100011000110; do
-      gap=$(QT_QPA_PLATFORM=offscreen "$bin/bench_drop" "$tree" "$opts" /dev/null 2>/dev/null |
+      gap=$(NAMVORO_BENCH_SETTLE=1 "$bin/bench_drop" "$tree" "$opts" /dev/null 2>/dev/null |
             sed -n 's/.*event loop \([0-9]*\) ms/\1/p')
       ((gap > longest_gap)) && longest_gap=$gap
     done
