@@ -16,10 +16,8 @@
 #include <cstring>
 
 #include "forms/main_form.h"
-#include "forms/program_forms.h"
-#include "platform/posix_file_system.h"
+#include "forms/program_services.h"
 #include "platform/qt_services.h"
-#include "platform/qt_system.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -33,14 +31,7 @@ int main(int argc, char** argv) {
       .setValue("Options", QString::fromLocal8Bit(argv[2]));
 
   QApplication app(argc, argv);
-  namvoro::platform::PosixFileSystem files;
-  namvoro::platform::QtClipboard clipboard;
-  namvoro::platform::QtMessageBox messages;
-  namvoro::platform::QtEventLoop events;
-  namvoro::platform::QtSettingsStore settings;
-  namvoro::platform::QtSystem system;
-  namvoro::platform::Install(
-      {&files, &clipboard, &messages, &events, &settings, &system, namvoro::ProgramForms()});
+  const namvoro::ProgramServices services;
   namvoro::MainForm form;
   form.Form_Load();
   form.show();

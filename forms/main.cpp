@@ -2,11 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "forms/program_forms.h"
-#include "platform/posix_file_system.h"
+#include "forms/main_form.h"
+#include "forms/program_services.h"
 #include "platform/qt_services.h"
 #include "platform/qt_signals.h"
-#include "platform/qt_system.h"
 
 namespace {
 
@@ -34,14 +33,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Namvoro!"));
   QApplication::setDesktopFileName(QStringLiteral("namvoro"));
 
-  namvoro::platform::PosixFileSystem files;
-  namvoro::platform::QtClipboard clipboard;
-  namvoro::platform::QtMessageBox messages;
-  namvoro::platform::QtEventLoop events;
-  namvoro::platform::QtSettingsStore settings;
-  namvoro::platform::QtSystem system;
-  namvoro::platform::Install(
-      {&files, &clipboard, &messages, &events, &settings, &system, namvoro::ProgramForms()});
+  const namvoro::ProgramServices services;
 
   // In place before anything else can take long, so that an early SIGTERM ends the program
   // through its event loop as well.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "forms/program_forms.h"
+#include "platform/posix_file_system.h"
+#include "platform/qt_services.h"
+#include "platform/qt_system.h"
+
+namespace namvoro {
+
+// The real platform services of the running program, installed for as long as the object
+// lives. Create it after the QApplication.
+class ProgramServices {
+ public:
+  ProgramServices() {
+    platform::Install(
+        {&files_, &clipboard_, &messages_, &events_, &settings_, &system_, ProgramForms()});
+  }
+  ProgramServices(const ProgramServices&) = delete;
+  ProgramServices& operator=(const ProgramServices&) = delete;
+
+ private:
+  platform::PosixFileSystem files_;
+  platform::QtClipboard clipboard_;
+  platform::QtMessageBox messages_;
+  platform::QtEventLoop events_;
+  platform::QtSettingsStore settings_;
+  platform::QtSystem system_;
+};
+
+}  // namespace namvoro
