@@ -155,11 +155,7 @@ TEST_F(ExpandDirectoryFake, StopRequestedDuringTheWalkEndsItAtTheYield) {
 // The same rules on a real file system.
 class ExpandDirectoryReal : public ::testing::Test {
  protected:
-  ExpandDirectoryReal() {
-    platform::Services services = platform::Current();
-    services.files = &real;
-    platform::Install(services);
-  }
+  ExpandDirectoryReal() { fake.UseFiles(&real); }
   testing::FakePlatform fake;
   platform::PosixFileSystem real;
   testing::TempDir tmp;

@@ -87,9 +87,7 @@ std::string InChild(const std::function<std::string()>& work, bool as_nobody,
 class WalkFaults : public ::testing::Test {
  protected:
   WalkFaults() {
-    platform::Services services = platform::Current();
-    services.files = &real;
-    platform::Install(services);
+    fake.UseFiles(&real);
     root = tmp.MakeDir("t");
     chmod(tmp.Path().c_str(), 0755);
   }

@@ -134,9 +134,7 @@ TEST_F(InfoFormTest, ASecondInfoShowsTheSameDialogAReopenedOneIsBuiltAfresh) {
 
 TEST_F(InfoFormTest, HelpOpensThePageBesideTheProgramOrSaysThereIsNone) {
   platform::PosixFileSystem real;
-  platform::Services services = platform::Current();
-  services.files = &real;
-  platform::Install(services);
+  fake.UseFiles(&real);
   testing::TempDir program;
   fake.system.app_path = program.Path() + "/namvoro";
   main_form.Btn[1]->click();
@@ -150,8 +148,7 @@ TEST_F(InfoFormTest, HelpOpensThePageBesideTheProgramOrSaysThereIsNone) {
   ASSERT_EQ(fake.system.shell_calls.size(), 1u);
   EXPECT_EQ(fake.system.shell_calls[0].file, page);
   EXPECT_EQ(fake.system.shell_calls[0].show_cmd, 1);
-  services.files = &fake.files;
-  platform::Install(services);
+  fake.UseFiles(nullptr);
 }
 
 }  // namespace

@@ -413,9 +413,7 @@ TEST_F(MainFormDrop, MoveOnlyDragsAreRefused) {
 
 TEST_F(MainFormDrop, RealFoldersSortedWithoutPath) {
   platform::PosixFileSystem real;
-  platform::Services services = platform::Current();
-  services.files = &real;
-  platform::Install(services);
+  fake.UseFiles(&real);
   testing::TempDir tmp;
   tmp.MakeFile("Daten/b.txt");
   tmp.MakeFile("Daten/A.txt");
@@ -424,8 +422,7 @@ TEST_F(MainFormDrop, RealFoldersSortedWithoutPath) {
   SetFlags(kDefaultFlags);
   ASSERT_TRUE(DropPaths({tmp.Path() + "/Daten"}));
   EXPECT_EQ(fake.clipboard.text, "A.txt\r\nb.txt\r\nc.txt\r\n");
-  services.files = &fake.files;
-  platform::Install(services);
+  fake.UseFiles(nullptr);
 }
 
 }  // namespace

@@ -31,9 +31,7 @@ const char* const kCandidates[] = {"index.htm",       "index.html",      "hilfe.
 class HelpSearchReal : public ::testing::Test {
  protected:
   HelpSearchReal() {
-    platform::Services services = platform::Current();
-    services.files = &real;
-    platform::Install(services);
+    fake.UseFiles(&real);
     fake.system.app_path = tmp.Path() + "/app/namvoro";
     tmp.MakeFile("app/namvoro");
   }
@@ -149,9 +147,7 @@ class AttributeTable final : public platform::FileSystem {
 class HelpSearchScripted : public ::testing::Test {
  protected:
   HelpSearchScripted() {
-    platform::Services services = platform::Current();
-    services.files = &table;
-    platform::Install(services);
+    fake.UseFiles(&table);
     fake.system.app_path = "/opt/namvoro/namvoro";
   }
   testing::FakePlatform fake;

@@ -113,6 +113,12 @@ FakePlatform::FakePlatform() : previous_(platform::Current()) {
   platform::ClearStop();
 }
 
+void FakePlatform::UseFiles(platform::FileSystem* other) {
+  platform::Services services = platform::Current();
+  services.files = other != nullptr ? other : &files;
+  platform::Install(services);
+}
+
 FakePlatform::~FakePlatform() {
   if (previous_.files != nullptr) platform::Install(previous_);
   platform::ClearStop();

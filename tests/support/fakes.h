@@ -213,6 +213,10 @@ struct FakePlatform {
   FakePlatform(const FakePlatform&) = delete;
   FakePlatform& operator=(const FakePlatform&) = delete;
 
+  // Lets `other` stand in for the scripted file system (a real one, say); nullptr brings
+  // the scripted one back.
+  void UseFiles(platform::FileSystem* other);
+
   FakeFileSystem files;
   RecordingClipboard clipboard;
   RecordingMessageBox messages;
