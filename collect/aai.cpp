@@ -2,13 +2,14 @@
 
 #include <vector>
 
+#include "collect/walk_notes.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 
 namespace namvoro::AAI {
 
 PathArray FoundFiles;
 PathArray FoundDirs;
-PathArray UnreadableDirs;
 
 namespace {
 
@@ -39,7 +40,7 @@ bool ListDirectory(const std::string& path, std::int16_t ignore_access_errors,
   } catch (const platform::PlatformError& e) {
     // A folder the user may not read yields no entries; the drop reports it at its end.
     if (e.Number() != platform::kErrPathFileAccess) throw;
-    UnreadableDirs.Append(path);
+    DropNotes().unreadable_dirs.Add(path);
     name.clear();
   }
   for (const auto& open : open_dirs) {
@@ -50,7 +51,13 @@ bool ListDirectory(const std::string& path, std::int16_t ignore_access_errors,
   std::string full;
   std::size_t listed = 0;
   while (!name.empty()) {
-    if (name.front() != '.' && name.find('?') == std::string::npos) {
+    if (name.front() == '.') {
+      // Hidden, like everything below it.
+    } else if (!platform::ShowableName(name)) {
+      // It would break the one-name-per-line text; the user learns of it after the drop.
+      full.assign(dir).append(name);
+      DropNotes().unshowable_names.Add(platform::EscapedName(full));
+    } else {
       full.assign(dir).append(name);
       int attr = -1;
       try {
@@ -85,7 +92,6 @@ void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
   if (ResetResults != 0) {
     FoundFiles.Reset();
     FoundDirs.Reset();
-    UnreadableDirs.Reset();
   }
   PathArray pending;                          // directories still to walk; the last one next
   std::vector<std::size_t> pending_depth{0};  // their depth below Path, element 0 unused

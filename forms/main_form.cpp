@@ -16,12 +16,14 @@
 #include "about/program.h"
 #include "collect/aai.h"
 #include "collect/entry_format.h"
+#include "collect/walk_notes.h"
 #include "forms/drop_image.h"
 #include "forms/form_font.h"
 #include "forms/info_form_freeware.h"
 #include "forms/option_form.h"
 #include "options/module1.h"
 #include "options/options.h"
+#include "platform/names.h"
 #include "platform/qt_services.h"
 #include "shell/help.h"
 #include "shell/placement.h"
@@ -52,9 +54,6 @@ constexpr int kProgressIntervalMs = 250;
 
 // Names added to the list between two yields to the event loop.
 constexpr std::size_t kNamesBetweenYields = 16384;
-
-// How many unreadable folders the closing message names.
-constexpr std::size_t kUnreadableNamed = 3;
 
 bool On(int flag) {
   return OptionFlags[static_cast<std::size_t>(flag)] != 0;
@@ -207,13 +206,13 @@ void MainForm::RunDrop(const platform::DataObject& Data) {
   drop_running_ = true;
   Image1->SetRefusingDrops(true);
   platform::ClearStop();
-  unreadable_dirs_.clear();
+  DropNotes().Clear();
   drop_clock_.start();
   progress_timer_->start();
   try {
     Image1_OLEDragDrop(Data);
     EndProgress();
-    ReportUnreadableDirs();
+    ReportWalkNotes();
   } catch (const platform::WorkStopped&) {
     EndProgress();
     Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
@@ -233,7 +232,7 @@ void MainForm::RunDrop(const platform::DataObject& Data) {
         "Für so viele Namen reicht der Speicher nicht.\rDie Zwischenablage wurde nicht verändert.",
         platform::MsgIcon::kInformation, title);
   }
-  unreadable_dirs_.clear();
+  DropNotes().Clear();
   EndProgress();
   drop_running_ = false;
   platform::ClearStop();
@@ -261,17 +260,32 @@ void MainForm::EndProgress() {
   setWindowTitle(QString::fromUtf8(kAppTitle));
 }
 
-void MainForm::ReportUnreadableDirs() {
-  if (unreadable_dirs_.empty()) return;
-  const std::size_t n = unreadable_dirs_.size();
-  std::string text =
-      n == 1
-          ? "1 Verzeichnis konnte nicht gelesen werden (Zugriff verweigert):"
-          : std::to_string(n) + " Verzeichnisse konnten nicht gelesen werden (Zugriff verweigert):";
-  for (std::size_t i = 0; i < n && i < kUnreadableNamed; ++i) text += "\r" + unreadable_dirs_[i];
-  if (n > kUnreadableNamed) text += "\r...";
-  text += "\rIhre Inhalte fehlen in der Liste.";
-  platform::Current().messages->Show(text, platform::MsgIcon::kInformation, kAppTitle);
+void MainForm::ReportWalkNotes() {
+  const std::string text = WalkNotesText(DropNotes());
+  DropNotes().Clear();
+  if (!text.empty()) {
+    platform::Current().messages->Show(text, platform::MsgIcon::kInformation, kAppTitle);
+  }
+}
+
+void MainForm::ReportUnusableName(const std::string& name) {
+  platform::Current().messages->Show(
+      "Der Verzeichnisname '" + platform::EscapedName(name) +
+          "'\renthält ungültige Zeichen und wird daher nicht berücksichtigt.",
+      platform::MsgIcon::kNone, kAppTitle);
+}
+
+int MainForm::DroppedAttr(const std::string& name) {
+  try {
+    return platform::Current().files->GetAttr(name);
+  } catch (const platform::PlatformError& e) {
+    // A file manager that cannot decode a name's bytes sends U+FFFD in their place; such a
+    // path names nothing, and it is the name that is at fault, not the drop.
+    if (e.Number() == platform::kErrFileNotFound && platform::HoldsReplacementCharacter(name)) {
+      return -1;
+    }
+    throw;
+  }
 }
 
 void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
@@ -286,18 +300,14 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
   const int n = Data.FilesCount();
   for (int i = 1; i <= n; ++i) {
     const std::string name = Data.Files(i);
-    if (name.find('?') != std::string::npos) {
-      services.messages->Show(
-          "Der Verzeichnisname '" + name +
-              "'\renthält ungültige Zeichen und wird daher nicht berücksichtigt.",
-          platform::MsgIcon::kNone, kAppTitle);
-    } else if (services.files->GetAttr(name) & platform::kDirectory) {
+    if (!platform::ShowableName(name)) {
+      ReportUnusableName(name);
+    } else if (const int attr = DroppedAttr(name); attr < 0) {
+      ReportUnusableName(name);
+    } else if (attr & platform::kDirectory) {
       if (!On(Module1::kFileNamesOnly)) AddToList(name);
       if (On(Module1::kExpandDirs)) {
         AAI::ExpandDirectory(name, -1, 0);
-        for (std::size_t k = 1; k <= AAI::UnreadableDirs.UBound(); ++k) {
-          unreadable_dirs_.emplace_back(AAI::UnreadableDirs[k]);
-        }
         if (!On(Module1::kDirNamesOnly)) AddAllToList(AAI::FoundFiles);
         if (!On(Module1::kFileNamesOnly)) AddAllToList(AAI::FoundDirs);
         // The names are in the list now; the memory goes back before the next folder.

@@ -72,8 +72,8 @@ class FileSystem {
   virtual int GetAttr(const std::string& path) = 0;
   // Starts listing the directory `path` (ending in the separator), ending any listing that
   // was still open, and returns the first entry name matching `mask`, or "" when there is
-  // none. Throws PlatformError when the directory cannot be listed. A returned name stays
-  // valid until the next call.
+  // none. Names are the bytes the file system stores, text or not. Throws PlatformError when
+  // the directory cannot be listed. A returned name stays valid until the next call.
   virtual const std::string& Dir(const std::string& path, int mask) = 0;
   // Next entry name of the current listing, "" at its end.
   virtual const std::string& Dir() = 0;

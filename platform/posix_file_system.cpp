@@ -9,8 +9,6 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/names.h"
-
 namespace namvoro::platform {
 namespace {
 
@@ -158,7 +156,7 @@ int PosixFileSystem::GetAttr(const std::string& path) {
 
 const std::string& PosixFileSystem::Dir(const std::string& path, int mask) {
   CloseListing();
-  entry_raw_.clear();
+  entry_name_.clear();
   const int fd = OpenLong(path, O_RDONLY | O_DIRECTORY);
   if (fd < 0) Throw(ErrorNumberOf(errno), path, errno);
   dir_ = fdopendir(fd);
@@ -193,11 +191,10 @@ const std::string& PosixFileSystem::Dir() {
     }
     const char* name = entry->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    entry_raw_ = name;
+    entry_name_ = name;
     entry_type_ = entry->d_type;
     if (!(mask_ & kHidden) && IsDotName(name)) continue;
     if (!(mask_ & kDirectory) && (EntryAttr(dir_path_ + name) & kDirectory)) continue;
-    NameFromBytes(entry_raw_, entry_name_);
     return entry_name_;
   }
 }
@@ -207,7 +204,7 @@ DirId PosixFileSystem::ListedDirId() {
 }
 
 int PosixFileSystem::EntryAttr(const std::string& full_path) {
-  const bool dot = IsDotName(entry_raw_.c_str());
+  const bool dot = IsDotName(entry_name_.c_str());
   switch (entry_type_) {
     case DT_DIR:
       return AttrFromMode(S_IFDIR, dot);
@@ -218,7 +215,7 @@ int PosixFileSystem::EntryAttr(const std::string& full_path) {
       return AttrFromMode(S_IFREG, dot);
   }
   const int fd = dir_ != nullptr ? dirfd(dir_) : AT_FDCWD;
-  const char* name = dir_ != nullptr ? entry_raw_.c_str() : full_path.c_str();
+  const char* name = dir_ != nullptr ? entry_name_.c_str() : full_path.c_str();
   const int attr = StatAttr(fd, name, dot);
   if (attr >= 0) return attr;
   // An entry that vanished since it was listed counts as the access error.

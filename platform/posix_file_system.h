@@ -30,9 +30,8 @@ class PosixFileSystem final : public FileSystem {
   DirId dir_id_;
   // The entry last returned by Dir(): its name as the file system spells it, and its type
   // from the listing (DT_UNKNOWN where the listing did not say).
-  std::string entry_raw_;
+  std::string entry_name_;
   unsigned char entry_type_ = DT_UNKNOWN;
-  std::string entry_name_;  // entry_raw_ as the program sees it
 };
 
 // A German reason for the system error `err`, as shown to the user.

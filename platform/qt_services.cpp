@@ -32,6 +32,8 @@ void QtMessageBox::Show(const std::string& text, MsgIcon icon, const std::string
   QMessageBox box(icon == MsgIcon::kInformation ? QMessageBox::Information : QMessageBox::NoIcon,
                   QString::fromStdString(title), shown, QMessageBox::Ok,
                   QApplication::activeWindow());
+  // Names in a message are there to be found again: the user can select and copy them.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   box.exec();
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "collect/aai.h"
+#include "collect/walk_notes.h"
 #include "platform/posix_file_system.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
@@ -45,7 +46,21 @@ std::string Outcome(const std::string& root) {
            e.Path().substr(std::min(e.Path().size(), root.size() + 1)) + ": " + e.Reason();
   }
   std::string text = "files: " + relative(AAI::FoundFiles) + "; dirs: " + relative(AAI::FoundDirs);
-  if (AAI::UnreadableDirs.UBound() != 0) text += "; unreadable: " + relative(AAI::UnreadableDirs);
+  const auto noted = [&](const NotedPaths& paths) {
+    std::vector<std::string> named;
+    for (const auto& path : paths.Named()) named.push_back(path.substr(root.size() + 1));
+    std::sort(named.begin(), named.end());
+    std::string text = std::to_string(paths.Count());
+    for (const auto& name : named) text += " " + name;
+    return text;
+  };
+  if (DropNotes().unreadable_dirs.Count() != 0) {
+    text += "; unreadable: " + noted(DropNotes().unreadable_dirs);
+  }
+  if (DropNotes().unshowable_names.Count() != 0) {
+    text += "; no text: " + noted(DropNotes().unshowable_names);
+  }
+  DropNotes().Clear();
   return text;
 }
 
@@ -109,8 +124,12 @@ TEST_F(WalkFaults, LinksAndUnusableNames) {
   Link("tot", "nirgends");         // dangling: a file of its own
   tmp.MakeFile("t/caf\xE9.txt");   // not UTF-8
   tmp.MakeFile("t/zwei\nZeilen");  // would break the one-name-per-line text
+  tmp.MakeFile("t/Wer bin ich?.mp3");
+  tmp.MakeFile("t/a*b.txt");
   tmp.MakeFile("t/.versteckt/g");
-  EXPECT_EQ(Outcome(root), "files: a/f b/f selbst tot; dirs: a a/hoch b b/hoch");
+  EXPECT_EQ(Outcome(root),
+            "files: Wer bin ich?.mp3 a*b.txt a/f b/f selbst tot; dirs: a a/hoch b b/hoch; "
+            "no text: 2 caf\\xE9.txt zwei\\nZeilen");
 }
 
 TEST_F(WalkFaults, FoldersTheUserMayNotRead) {
@@ -122,7 +141,7 @@ TEST_F(WalkFaults, FoldersTheUserMayNotRead) {
   chmod((root + "/zu").c_str(), 0333);  // no read: nothing listed, the walk goes on
   chmod((root + "/nx").c_str(), 0644);  // read, no search: names listed, nothing entered
   EXPECT_EQ(InChild([&] { return Outcome(root); }, true),
-            "files: a nx/g; dirs: nx nx/sub zu; unreadable: nx/sub zu");
+            "files: a nx/g; dirs: nx nx/sub zu; unreadable: 2 nx/sub zu");
 }
 
 TEST_F(WalkFaults, ATreeDeeperThanAPathCanBeLong) {

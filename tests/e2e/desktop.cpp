@@ -242,6 +242,26 @@ bool Program::AnswerMessageBox(int timeout_ms) {
   return WaitFor([&] { return !MessageBox().has_value(); }, timeout_ms);
 }
 
+std::optional<QString> Program::CopyMessageBoxText(int timeout_ms) {
+  if (!WaitFor([&] { return MessageBox().has_value(); }, timeout_ms)) return std::nullopt;
+  Pause(200);
+  const QString box = *MessageBox();
+  const auto before = TheDesktop().Clipboard();
+  // A click into the text beside the icon, then select all and copy.
+  TheDesktop().Click(box, 120, 25);
+  TheDesktop().Key(box, QStringLiteral("ctrl+a"));
+  TheDesktop().Key(box, QStringLiteral("ctrl+c"));
+  std::optional<QString> text;
+  WaitFor(
+      [&] {
+        const auto clipboard = TheDesktop().Clipboard();
+        if (clipboard && clipboard != before) text = QString::fromUtf8(*clipboard);
+        return text.has_value();
+      },
+      timeout_ms);
+  return text;
+}
+
 void Program::ClickButton(int index) const {
   const QByteArray info =
       TheDesktop().Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), main_window_});

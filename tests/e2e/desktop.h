@@ -81,6 +81,10 @@ class Program {
   std::optional<QString> MessageBox() const;
   // Waits for a message box and answers it with Return; false when none came.
   bool AnswerMessageBox(int timeout_ms = 10000);
+  // Waits for a message box and copies its text as a user can (click into it, Ctrl+A,
+  // Ctrl+C); the box stays open and the clipboard then holds its text. Nothing when no box
+  // came or nothing was copied.
+  std::optional<QString> CopyMessageBoxText(int timeout_ms = 10000);
 
   // Clicks the main window's button 0, 1, 2 or 4.
   void ClickButton(int index) const;

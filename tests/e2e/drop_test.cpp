@@ -21,7 +21,9 @@ struct DropRow {
   const char* expected;  // the clipboard afterwards; "{T}" stands for the tree's folder
 };
 
-void PrintTo(const DropRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const DropRow& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class DropTest : public ::testing::TestWithParam<DropRow> {
  protected:
@@ -78,12 +80,58 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 "a.txt\r\nb.txt\r\nc.txt\r\nx.txt\r\nz.doc\r\n"},
         DropRow{"PlainTextIsNoFileList", nullptr, {"--text", "nur Text"}, 1, "vorher"},
-        DropRow{"NameWithQuestionMarkIsReportedTheRestArrives",
-                nullptr,
+        DropRow{"NameWithQuestionMarkArrivesLikeAnyOther",
+                "10100011000110",
                 {"z.doc", "wer?.txt"},
-                1,
-                "z.doc\r\n"}),
+                0,
+                "{T}/z.doc\r\n{T}/wer?.txt\r\n"}),
     [](const ::testing::TestParamInfo<DropRow>& info) { return std::string(info.param.name); });
+
+TEST(OddNamesForReal, AFolderOfNamesThatLinuxAllowsTheOneThatIsNoTextIsNamedAfterTheWrite) {
+  testing::TempDir tree;
+  for (const char* name : {"Wer bin ich?.mp3", "a*b.txt", "normal.txt", "kaputt\xFF.txt"}) {
+    tree.MakeFile(std::string("Namen/") + name);
+  }
+  Program program;
+  program.Start();
+  TheDesktop().SetClipboard(kOldText);
+  DragToPicture(program, {QString::fromStdString(tree.Path()) + "/Namen"});
+  EXPECT_TRUE(WaitFor([] {
+    return TheDesktop().Clipboard() == "a*b.txt\r\nnormal.txt\r\nWer bin ich?.mp3\r\n";
+  })) << TheDesktop().Clipboard().value_or("(none)").constData();
+  const auto message = program.CopyMessageBoxText();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_TRUE(message->contains(QString::fromStdString(tree.Path()) + "/Namen/kaputt\\xFF.txt"))
+      << message->toStdString();
+  EXPECT_TRUE(program.AnswerMessageBox());
+  EXPECT_EQ(program.End(), 0);
+}
+
+TEST(OddNamesForReal, CtrlVOfAPathThatAFileManagerCouldNotDecode) {
+  testing::TempDir tree;
+  tree.MakeFile("a.txt");
+  tree.MakeFile("b.txt");
+  Program program;
+  program.Start();
+  const QByteArray t = "file://" + QByteArray::fromStdString(tree.Path());
+  QProcess xclip;
+  xclip.setProcessEnvironment(TheDesktop().Environment());
+  xclip.start("xclip", {"-i", "-selection", "clipboard", "-t", "text/uri-list"});
+  xclip.write(t + "/a.txt\r\n" + t + "/caf%EF%BF%BD.txt\r\n" + t + "/b.txt\r\n");
+  xclip.closeWriteChannel();
+  xclip.waitForFinished(10000);
+  TheDesktop().Key(program.MainWindow(), "ctrl+v");
+  const auto message = program.CopyMessageBoxText();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_TRUE(message->contains(QString::fromUtf8("'") + QString::fromStdString(tree.Path()) +
+                                QString::fromUtf8("/caf\uFFFD.txt'\nenthält ungültige Zeichen")))
+      << message->toStdString();
+  EXPECT_TRUE(program.AnswerMessageBox());
+  EXPECT_TRUE(WaitFor([] { return TheDesktop().Clipboard() == "a.txt\r\nb.txt\r\n"; }))
+      << TheDesktop().Clipboard().value_or("(none)").constData();
+  EXPECT_FALSE(program.MessageBox().has_value());
+  EXPECT_EQ(program.End(), 0);
+}
 
 TEST(PasteForReal, CtrlVTakesFilesCopiedInAFileManager) {
   testing::TempDir tree;

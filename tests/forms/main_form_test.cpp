@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "collect/aai.h"
+#include "collect/walk_notes.h"
 #include "forms/drop_image.h"
 #include "forms/info_form_freeware.h"
 #include "forms/option_form.h"
@@ -70,11 +71,14 @@ class MainFormDrop : public ::testing::Test {
     QCoreApplication::processEvents();
     return drop.isAccepted();
   }
+  // Drops file URLs of `paths`, byte for byte, as a file manager sends them.
   bool DropPaths(const std::vector<std::string>& paths) {
-    QList<QUrl> urls;
-    for (const auto& p : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(p)));
+    QByteArray uri_list;
+    for (const auto& p : paths) {
+      uri_list += "file://" + QByteArray::fromStdString(p).toPercentEncoding("/") + "\r\n";
+    }
     auto mime = std::make_unique<QMimeData>();
-    mime->setUrls(urls);
+    mime->setData("text/uri-list", uri_list);
     return Drop(mime.get());
   }
 
@@ -200,19 +204,44 @@ TEST_F(MainFormDrop, NonFilePayloadsGetTheirMessageAndChangeNothing) {
   EXPECT_EQ(fake.events.beeps, 0);
 }
 
-TEST_F(MainFormDrop, NameWithQuestionMarkIsReportedAndSkipped) {
-  fake.files.AddFile("/a");
-  fake.files.AddFile("/b");
-  fake.files.AddFile("/wer?");
-  fake.files.FailAttr("/wer?", platform::kErrOther);  // never read
-  ASSERT_TRUE(DropPaths({"/a", "/wer?", "/b"}));
-  ASSERT_EQ(fake.messages.shown.size(), 1u);
-  EXPECT_EQ(fake.messages.shown[0].text,
-            "Der Verzeichnisname '/wer?'\renthält ungültige Zeichen und wird daher nicht "
-            "berücksichtigt.");
-  EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kNone);
-  EXPECT_EQ(fake.clipboard.text, "/a\r\n/b\r\n");
-  EXPECT_EQ(fake.events.yields, 3);  // one after every item, the skipped one too
+TEST_F(MainFormDrop, DroppedNamesThatCannotBeUsedAreReportedOneByOneTheRestArrives) {
+  auto& fs = fake.files;
+  fs.AddFile("/a");
+  fs.AddFile("/Wer bin ich?.mp3");
+  fs.AddFile("/a*b.txt");
+  fs.AddFile("/\xEF\xBF\xBD echt");  // U+FFFD in a name that exists
+  fs.AddFile("/kaputt\xFF");
+  fs.FailAttr("/kaputt\xFF", platform::kErrOther);  // never read
+  const struct {
+    std::string dropped;
+    const char* shown;  // the name in the message; nullptr: it arrives
+  } cases[] = {
+      {"/Wer bin ich?.mp3", nullptr},
+      {"/a*b.txt", nullptr},
+      {"/\xEF\xBF\xBD echt", nullptr},
+      {"/kaputt\xFF", "/kaputt\\xFF"},
+      {"/zwei\nZeilen", "/zwei\\nZeilen"},
+      {"/trenner\xE2\x80\xA8", "/trenner\\u2028"},
+      {std::string("/nul\0", 5), "/nul\\x00"},
+      {"/Dolphin \xEF\xBF\xBD.txt", "/Dolphin \xEF\xBF\xBD.txt"},  // names nothing
+  };
+  for (const auto& c : cases) {
+    fake.messages.shown.clear();
+    fake.events.yields = 0;
+    ASSERT_TRUE(DropPaths({"/a", c.dropped, "/a"}));
+    EXPECT_EQ(fake.events.yields, 3) << c.dropped;  // one after every item, skipped or not
+    if (c.shown == nullptr) {
+      EXPECT_TRUE(fake.messages.shown.empty()) << c.dropped;
+      EXPECT_EQ(fake.clipboard.text, "/a\r\n" + c.dropped + "\r\n/a\r\n");
+      continue;
+    }
+    EXPECT_EQ(fake.clipboard.text, "/a\r\n/a\r\n") << c.dropped;
+    ASSERT_EQ(fake.messages.shown.size(), 1u) << c.dropped;
+    EXPECT_EQ(fake.messages.shown[0].text,
+              std::string("Der Verzeichnisname '") + c.shown +
+                  "'\renthält ungültige Zeichen und wird daher nicht berücksichtigt.");
+    EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kNone);
+  }
 }
 
 TEST_F(MainFormDrop, FailureEndsTheDropCleanlyAndLeaksNothingIntoTheNext) {
@@ -236,18 +265,38 @@ TEST_F(MainFormDrop, FailureEndsTheDropCleanlyAndLeaksNothingIntoTheNext) {
   EXPECT_EQ(fake.clipboard.text, "/z\r\n");
 }
 
-TEST_F(MainFormDrop, UnreadableFoldersAreNamedAfterTheTextIsWritten) {
+TEST_F(MainFormDrop, WhatTheListLacksIsToldOnceAfterTheTextIsWritten) {
   auto& fs = fake.files;
   fs.AddDir("/D");
   fs.AddFile("/D/f");
   fs.AddDir("/D/zu");
   fs.FailListing("/D/zu", platform::kErrPathFileAccess);
-  fake.messages.on_show = [this] { EXPECT_EQ(fake.clipboard.text, "/D\r\n/D/f\r\n/D/zu\r\n"); };
-  ASSERT_TRUE(DropPaths({"/D"}));
+  fs.AddFile("/D/kaputt\xFF.txt");
+  fs.AddDir("/E");
+  fs.AddFile("/E/zeile\numbruch.txt");
+  fake.messages.on_show = [this] {
+    EXPECT_EQ(fake.clipboard.text, "/D\r\n/D/f\r\n/D/zu\r\n/E\r\n");
+  };
+  ASSERT_TRUE(DropPaths({"/D", "/E"}));
   ASSERT_EQ(fake.messages.shown.size(), 1u);
-  EXPECT_NE(fake.messages.shown[0].text.find("1 Verzeichnis konnte nicht gelesen werden"),
-            std::string::npos);
-  EXPECT_NE(fake.messages.shown[0].text.find("\r/D/zu"), std::string::npos);
+  EXPECT_EQ(fake.messages.shown[0].text, WalkNotesText([] {
+              WalkNotes notes;
+              notes.unreadable_dirs.Add("/D/zu");
+              notes.unshowable_names.Add("/D/kaputt\\xFF.txt");
+              notes.unshowable_names.Add("/E/zeile\\numbruch.txt");
+              return notes;
+            }()));
+  EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
+
+  // Nothing of it reaches the next drop, nor a drop that fails.
+  fake.messages.shown.clear();
+  fake.messages.on_show = nullptr;
+  ASSERT_TRUE(DropPaths({"/D/f"}));
+  EXPECT_TRUE(fake.messages.shown.empty());
+  fs.FailAttr("/D/f", platform::kErrOther);
+  ASSERT_TRUE(DropPaths({"/E", "/D"}));
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_EQ(fake.messages.shown[0].text.find("Die Namen konnten nicht gesammelt werden."), 0u);
 }
 
 TEST_F(MainFormDrop, SecondDropIsRefusedWhileOneRunsAndEndeStopsIt) {
@@ -313,13 +362,16 @@ TEST_F(MainFormDrop, DropDataAtTheBoundary) {
       EXPECT_EQ(fake.clipboard.text, c.text) << c.data.constData();
     }
   }
-  // A name with bytes that are no UTF-8 arrives with "?" in their place and is reported.
+  // Names arrive as the bytes they are; one that is no text is reported with its escapes, and
+  // so is a path with U+FFFD that names nothing, as a file manager sends for such a name.
   auto mime = std::make_unique<QMimeData>();
-  mime->setData("text/uri-list", "file:///caf%E9\r\nfile:///x\r\n");
+  mime->setData("text/uri-list",
+                "file:///caf%E9\r\nfile:///x\r\nfile:///caf%EF%BF%BD\r\nfile:///x\r\n");
   ASSERT_TRUE(Drop(mime.get()));
-  ASSERT_EQ(fake.messages.shown.size(), 1u);
-  EXPECT_NE(fake.messages.shown[0].text.find("'/caf?'"), std::string::npos);
-  EXPECT_EQ(fake.clipboard.text, "/x\r\n");
+  ASSERT_EQ(fake.messages.shown.size(), 2u);
+  EXPECT_NE(fake.messages.shown[0].text.find("'/caf\\xE9'"), std::string::npos);
+  EXPECT_NE(fake.messages.shown[1].text.find("'/caf\xEF\xBF\xBD'"), std::string::npos);
+  EXPECT_EQ(fake.clipboard.text, "/x\r\n/x\r\n");
 }
 
 TEST_F(MainFormDrop, FilesPastedWithCtrlVAreTakenLikeADrop) {

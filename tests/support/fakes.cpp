@@ -1,5 +1,7 @@
 #include "tests/support/fakes.h"
 
+#include "collect/walk_notes.h"
+
 #include <stdexcept>
 
 namespace namvoro::testing {
@@ -111,6 +113,7 @@ int FakeFileSystem::EntryAttr(const std::string& full_path) {
 FakePlatform::FakePlatform() : previous_(platform::Current()) {
   platform::Install({&files, &clipboard, &messages, &events, &settings, &system, {}});
   platform::ClearStop();
+  DropNotes().Clear();
 }
 
 void FakePlatform::UseFiles(platform::FileSystem* other) {
