@@ -1,6 +1,6 @@
 #include "collect/aai.h"
 
-#include <vector>
+#include <unordered_set>
 
 #include "collect/walk_notes.h"
 #include "platform/names.h"
@@ -21,32 +21,42 @@ constexpr std::size_t kEntriesBetweenYields = 8192;
 constexpr int kAllEntries = platform::kReadOnly | platform::kHidden | platform::kSystem |
                             platform::kDirectory | platform::kArchive;
 
+struct DirIdHash {
+  std::size_t operator()(const platform::DirId& id) const {
+    return std::hash<std::uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+  }
+};
+using DirIdSet = std::unordered_set<platform::DirId, DirIdHash>;
+
 // Lists one directory into FoundFiles and FoundDirs and appends its subdirectories to
-// `pending`, in the order found. Returns false when the directory is one of `open_dirs` (a
-// link back to a directory the walk is inside) and was therefore not listed.
-bool ListDirectory(const std::string& path, std::int16_t ignore_access_errors,
-                   std::vector<platform::DirId>& open_dirs, PathArray& pending,
-                   std::vector<std::size_t>& pending_depth, std::size_t depth) {
+// `pending`, in the order found. Returns false when the walk has entered the directory
+// already (reached again through a link) and therefore did not list it.
+bool ListDirectory(const std::string& path, std::int16_t ignore_access_errors, bool top,
+                   DirIdSet& entered, PathArray& pending) {
   platform::FileSystem& fs = *platform::Current().files;
   std::string dir = path;
   if (dir.empty() || dir.back() != platform::kPathSeparator)
     dir.push_back(platform::kPathSeparator);
 
   std::string name;
-  platform::DirId id;
   try {
     name = fs.Dir(dir, kAllEntries);
-    id = fs.ListedDirId();
   } catch (const platform::PlatformError& e) {
-    // A folder the user may not read yields no entries; the drop reports it at its end.
-    if (e.Number() != platform::kErrPathFileAccess) throw;
-    DropNotes().unreadable_dirs.Add(path);
-    name.clear();
+    // A folder the user may not read yields no entries, and one deleted since it was
+    // listed is skipped; the drop reports both at its end.
+    if (e.Number() == platform::kErrPathFileAccess) {
+      DropNotes().unreadable_dirs.Add(path);
+      return true;
+    }
+    if (e.Number() == platform::kErrFileNotFound && !top) {
+      DropNotes().vanished.Add(path);
+      return true;
+    }
+    throw;
   }
-  for (const auto& open : open_dirs) {
-    if (!name.empty() && open == id) return false;
-  }
-  open_dirs.push_back(id);
+  // Each real directory is entered once per walk: however many links lead to it, the walk
+  // stays as large as what is really there, and no cycle of links recurses.
+  if (!entered.insert(fs.ListedDirId()).second) return false;
 
   std::string full;
   std::size_t listed = 0;
@@ -63,12 +73,15 @@ bool ListDirectory(const std::string& path, std::int16_t ignore_access_errors,
       try {
         attr = fs.EntryAttr(full);
       } catch (const platform::PlatformError& e) {
-        if (e.Number() != platform::kErrPathFileAccess || ignore_access_errors == 0) throw;
+        if (e.Number() == platform::kErrFileNotFound) {
+          DropNotes().vanished.Add(full);
+        } else if (e.Number() != platform::kErrPathFileAccess || ignore_access_errors == 0) {
+          throw;
+        }
       }
       if (attr >= 0) {
         if (attr & platform::kDirectory) {
           pending.Append(full);
-          pending_depth.push_back(depth + 1);
           FoundDirs.Append(full);
         } else {
           FoundFiles.Append(full);
@@ -93,24 +106,17 @@ void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
     FoundFiles.Reset();
     FoundDirs.Reset();
   }
-  PathArray pending;                          // directories still to walk; the last one next
-  std::vector<std::size_t> pending_depth{0};  // their depth below Path, element 0 unused
-  // The directories from Path down to the one being listed. A link back to one of them is
-  // recorded as found but not entered again, so no cycle recurses.
-  std::vector<platform::DirId> open_dirs;
+  PathArray pending;  // directories still to walk; the last one next
+  DirIdSet entered;
 
   std::string next = Path;
-  std::size_t depth = 0;
+  bool top = true;
   for (;;) {
-    open_dirs.resize(depth);
-    if (ListDirectory(next, IgnoreAccessErrors, open_dirs, pending, pending_depth, depth)) {
-      platform::DoEvents();
-    }
+    if (ListDirectory(next, IgnoreAccessErrors, top, entered, pending)) platform::DoEvents();
+    top = false;
     if (pending.UBound() == 0) break;
     next.assign(pending[pending.UBound()]);
-    depth = pending_depth.back();
     pending.RemoveLast();
-    pending_depth.pop_back();
   }
 }
 

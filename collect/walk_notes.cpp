@@ -18,6 +18,7 @@ void NotedPaths::Clear() {
 void WalkNotes::Clear() {
   unreadable_dirs.Clear();
   unshowable_names.Clear();
+  vanished.Clear();
 }
 
 WalkNotes& DropNotes() {
@@ -54,6 +55,10 @@ std::string WalkNotesText(const WalkNotes& notes) {
                 " Namen lassen sich nicht als eine Textzeile schreiben und fehlen in der Liste:",
                 "Zeichen, die sich nicht zeigen lassen, stehen hier als \\x.., \\n, \\t usw. "
                 "Nach dem Umbenennen erscheinen sie in der Liste.");
+  AppendSection(text, notes.vanished,
+                "1 Eintrag ist während des Sammelns verschwunden und fehlt in der Liste:",
+                " Einträge sind während des Sammelns verschwunden und fehlen in der Liste:",
+                "Ein anderes Programm hat sie gelöscht, umbenannt oder verschoben.");
   return text;
 }
 

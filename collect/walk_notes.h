@@ -29,6 +29,7 @@ class NotedPaths {
 struct WalkNotes {
   NotedPaths unreadable_dirs;   // listing refused (permission denied)
   NotedPaths unshowable_names;  // full paths with escapes (see EscapedName)
+  NotedPaths vanished;          // listed, then gone before the walk read or opened it
   void Clear();
 };
 

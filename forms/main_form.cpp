@@ -201,42 +201,47 @@ void MainForm::OnDropped(const QMimeData& data) {
 }
 
 void MainForm::RunDrop(const platform::DataObject& Data) {
-  const std::string title = kAppTitle;
-  auto& messages = *platform::Current().messages;
   drop_running_ = true;
   Image1->SetRefusingDrops(true);
   platform::ClearStop();
   DropNotes().Clear();
-  drop_clock_.start();
-  progress_timer_->start();
+  std::string failure;  // the message of a drop that ended early, "" when it was stopped
+  bool completed = false;
   try {
     Image1_OLEDragDrop(Data);
-    EndProgress();
-    ReportWalkNotes();
+    completed = true;
   } catch (const platform::WorkStopped&) {
-    EndProgress();
-    Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
-    SetBorder(false);
   } catch (const platform::PlatformError& e) {
-    EndProgress();
-    Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
-    SetBorder(false);
-    messages.Show("Die Namen konnten nicht gesammelt werden.\r" + e.Path() + "\r" + e.Reason() +
-                      "\rDie Zwischenablage wurde nicht verändert.",
-                  platform::MsgIcon::kInformation, title);
+    failure = "Die Namen konnten nicht gesammelt werden.\r" + e.Path() + "\r" + e.Reason() +
+              "\rDie Zwischenablage wurde nicht verändert.";
   } catch (const std::bad_alloc&) {
-    EndProgress();
-    Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
+    failure =
+        "Für so viele Namen reicht der Speicher nicht.\rDie Zwischenablage wurde nicht verändert.";
+  }
+  EndProgress();
+  // However the drop ended, what it collected goes back at once, to the system too: after
+  // running out of memory is when memory is scarcest.
+  Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
+  AAI::FoundFiles.Reset();
+  AAI::FoundDirs.Reset();
+  platform::ReturnFreeMemory();
+  if (completed) {
+    ReportWalkNotes();
+  } else {
     SetBorder(false);
-    messages.Show(
-        "Für so viele Namen reicht der Speicher nicht.\rDie Zwischenablage wurde nicht verändert.",
-        platform::MsgIcon::kInformation, title);
+    if (!failure.empty()) {
+      platform::Current().messages->Show(failure, platform::MsgIcon::kInformation, kAppTitle);
+    }
   }
   DropNotes().Clear();
-  EndProgress();
   drop_running_ = false;
   platform::ClearStop();
   Image1->SetRefusingDrops(false);
+}
+
+void MainForm::StartProgress() {
+  drop_clock_.start();
+  progress_timer_->start();
 }
 
 void MainForm::ShowProgress() {
@@ -297,6 +302,7 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
   }
   Module1::ListIndex = On(Module1::kSorted) ? 1 : 0;
   SetBorder(true);
+  StartProgress();
   const int n = Data.FilesCount();
   for (int i = 1; i <= n; ++i) {
     const std::string name = Data.Files(i);

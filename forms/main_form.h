@@ -76,6 +76,9 @@ class MainForm : public QWidget, public WidgetWindow {
   // U+FFFD in place of bytes it could not decode. Throws PlatformError otherwise.
   int DroppedAttr(const std::string& name);
 
+  // The title counts the names and the pointer shows that the program is busy while a
+  // collection runs longer than a moment.
+  void StartProgress();
   void ShowProgress();
   void EndProgress();
 

@@ -231,4 +231,8 @@ void RequestStop();
 void ClearStop();
 bool StopRequested();
 
+// Gives the memory that the program has freed back to the system now, rather than keeping
+// it for later use.
+void ReturnFreeMemory();
+
 }  // namespace namvoro::platform

@@ -218,9 +218,8 @@ int PosixFileSystem::EntryAttr(const std::string& full_path) {
   const char* name = dir_ != nullptr ? entry_name_.c_str() : full_path.c_str();
   const int attr = StatAttr(fd, name, dot);
   if (attr >= 0) return attr;
-  // An entry that vanished since it was listed counts as the access error.
   const int err = errno;
-  Throw(err == ENOENT ? kErrPathFileAccess : ErrorNumberOf(err), full_path, err);
+  Throw(ErrorNumberOf(err), full_path, err);
 }
 
 }  // namespace namvoro::platform

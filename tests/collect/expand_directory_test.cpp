@@ -136,16 +136,21 @@ TEST_F(ExpandDirectoryFake, UnreadableFolderYieldsNothingAndIsNoted) {
   EXPECT_THROW(ExpandDirectory("/D", -1, 0), platform::PlatformError);
 }
 
-TEST_F(ExpandDirectoryFake, LinkBackToAnAncestorIsRecordedButNotEntered) {
+TEST_F(ExpandDirectoryFake, EachRealFolderIsEnteredOnceHoweverManyLinksLeadToIt) {
   auto& fs = fake.files;
   fs.AddDir("/D");
   fs.AddDir("/D/S");
   fs.AddFile("/D/S/f");
-  fs.AddDirLink("/D/S/up", "/D");
-  fs.AddDirLink("/D/twin", "/D/S");  // a sibling: entered normally
+  fs.AddDirLink("/D/S/up", "/D");    // back to the folder being walked
+  fs.AddDirLink("/D/twin", "/D/S");  // walked first (last found), so S is entered there
   ExpandDirectory("/D", -1, 0);
-  EXPECT_EQ(Results(FoundDirs), (Paths{"/D/S", "/D/twin", "/D/twin/up", "/D/S/up"}));
-  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/twin/f", "/D/S/f"}));
+  EXPECT_EQ(Results(FoundDirs), (Paths{"/D/S", "/D/twin", "/D/twin/up"}));
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/twin/f"}));
+  EXPECT_EQ(fake.files.listed, (Paths{"/D/", "/D/twin/", "/D/twin/up/", "/D/S/"}));
+
+  // A second walk starts afresh; so does each dropped folder.
+  ExpandDirectory("/D/S", -1, 0);
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/S/f"}));
 }
 
 TEST_F(ExpandDirectoryFake, EmptyFolderLeavesNoResults) {

@@ -14,6 +14,12 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <new>
+
+#include <unistd.h>
 
 #include "collect/aai.h"
 #include "collect/walk_notes.h"
@@ -461,6 +467,107 @@ TEST_F(MainFormDrop, MoveOnlyDragsAreRefused) {
   auto mime = std::make_unique<QMimeData>();
   mime->setUrls({QUrl::fromLocalFile("/x")});
   EXPECT_FALSE(Drop(mime.get(), Qt::MoveAction));
+}
+
+// A tree made up as it is listed, so that a large one costs the test no memory: /G holds
+// the folders S0 to S3, each with `files` files of long names. `on_entry` runs before each
+// file's attributes are read.
+class GeneratedTree final : public platform::FileSystem {
+ public:
+  explicit GeneratedTree(int files) : files_(files) {}
+  int GetAttr(const std::string& /*path*/) override { return platform::kDirectory; }
+  const std::string& Dir(const std::string& path, int /*mask*/) override {
+    top_ = path == "/G/";
+    next_ = 0;
+    id_ = platform::DirId{7, std::hash<std::string>()(path)};
+    return Dir();
+  }
+  const std::string& Dir() override {
+    const int count = top_ ? 4 : files_;
+    name_ = next_ == count ? std::string()
+            : top_         ? "S" + std::to_string(next_)
+                           : std::to_string(next_) + std::string(200, 'x');
+    ++next_;
+    return name_;
+  }
+  platform::DirId ListedDirId() override { return id_; }
+  int EntryAttr(const std::string& /*full_path*/) override {
+    if (on_entry) on_entry();
+    return top_ ? platform::kDirectory : platform::kArchive;
+  }
+  std::function<void()> on_entry;
+
+ private:
+  int files_;
+  bool top_ = false;
+  int next_ = 0;
+  platform::DirId id_;
+  std::string name_;
+};
+
+// Resident memory of this process.
+std::size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(MainFormDrop, MemoryGoesBackAtOnceWhenADropIsStoppedOrRunsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory back on purpose";
+#endif
+  constexpr std::size_t kMiB = 1024 * 1024;
+  GeneratedTree tree(50000);  // 4 x 50,000 paths of about 215 bytes: over 40 MiB
+  fake.UseFiles(&tree);
+  SetFlags("01100011000110");  // sorted, so the names are kept twice over
+  std::size_t peak = 0;
+  const auto measure = [&] { peak = std::max(peak, ResidentBytes()); };
+  const struct {
+    const char* how;
+    std::function<void()> on_yield;
+    std::function<void()> on_entry;
+    const char* message;  // start of the message shown, "" for none
+  } cases[] = {
+      {"Escape after three folders",
+       [&] {
+         measure();
+         if (AAI::FoundFiles.UBound() == 150000) {
+           QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+           QCoreApplication::sendEvent(form.Btn[0], &escape);
+         }
+       },
+       nullptr, ""},
+      {"out of memory in the last folder", [&] { measure(); },
+       [&, entries = 0]() mutable {
+         if (++entries == 180000) throw std::bad_alloc();
+       },
+       "Für so viele Namen reicht der Speicher nicht."},
+  };
+  for (const auto& c : cases) {
+    fake.messages.shown.clear();
+    fake.clipboard.operations.clear();
+    platform::ReturnFreeMemory();
+    const std::size_t idle = ResidentBytes();
+    peak = idle;
+    fake.events.on_yield = c.on_yield;
+    tree.on_entry = c.on_entry;
+    std::size_t when_told = 0;
+    fake.messages.on_show = [&] { when_told = ResidentBytes(); };
+    ASSERT_TRUE(DropPaths({"/G"}));
+    const std::size_t after = ResidentBytes();
+    EXPECT_TRUE(fake.clipboard.operations.empty()) << c.how;
+    EXPECT_GT(peak, idle + 30 * kMiB) << c.how;  // the drop did hold the names
+    EXPECT_LT(after, idle + 4 * kMiB) << c.how << ": " << (after - idle) / kMiB << " MiB kept";
+    if (*c.message == 0) {
+      EXPECT_TRUE(fake.messages.shown.empty()) << c.how;
+    } else {
+      ASSERT_EQ(fake.messages.shown.size(), 1u) << c.how;
+      EXPECT_EQ(fake.messages.shown[0].text.find(c.message), 0u) << c.how;
+      EXPECT_LT(when_told, idle + 4 * kMiB) << c.how;  // given back before the message
+    }
+  }
+  fake.UseFiles(nullptr);
 }
 
 TEST_F(MainFormDrop, RealFoldersSortedWithoutPath) {

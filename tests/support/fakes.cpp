@@ -101,13 +101,7 @@ platform::DirId FakeFileSystem::ListedDirId() {
 
 int FakeFileSystem::EntryAttr(const std::string& full_path) {
   if (before_entry_attr) before_entry_attr(full_path);
-  try {
-    return GetAttr(full_path);
-  } catch (const platform::PlatformError& e) {
-    // An entry that vanished after it was listed counts as the access error.
-    if (e.Number() != platform::kErrFileNotFound) throw;
-    throw platform::PlatformError(platform::kErrPathFileAccess, full_path, e.Reason());
-  }
+  return GetAttr(full_path);
 }
 
 FakePlatform::FakePlatform() : previous_(platform::Current()) {
