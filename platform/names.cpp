@@ -103,4 +103,57 @@ bool HoldsReplacementCharacter(std::string_view name) {
   return name.find("\xEF\xBF\xBD") != std::string_view::npos;
 }
 
+namespace {
+
+bool StartsCharacter(char byte) {
+  return (static_cast<std::uint8_t>(byte) & 0xC0) != 0x80;
+}
+
+// How many characters `line` holds.
+std::size_t CharacterCount(std::string_view line) {
+  std::size_t count = 0;
+  for (const char byte : line) count += StartsCharacter(byte) ? 1 : 0;
+  return count;
+}
+
+// The first `n` characters of `line`, as bytes.
+std::string_view FirstCharacters(std::string_view line, std::size_t n) {
+  std::size_t at = 0;
+  for (std::size_t seen = 0; at < line.size(); ++at) {
+    if (StartsCharacter(line[at]) && seen++ == n) break;
+  }
+  return line.substr(0, at);
+}
+
+// The last `n` characters of `line`, as bytes.
+std::string_view LastCharacters(std::string_view line, std::size_t n) {
+  std::size_t at = line.size();
+  for (std::size_t seen = 0; at > 0 && seen < n;) {
+    --at;
+    if (StartsCharacter(line[at])) ++seen;
+  }
+  return line.substr(at);
+}
+
+}  // namespace
+
+std::string ShortenedLines(std::string_view text, std::size_t max_characters) {
+  const std::size_t head = max_characters * 2 / 5;
+  const std::size_t tail = max_characters - head - 1;
+  std::string out;
+  while (true) {
+    const std::size_t end = text.find_first_of("\r\n");
+    const std::string_view line = text.substr(0, end);
+    if (line.size() > max_characters && CharacterCount(line) > max_characters) {
+      out.append(FirstCharacters(line, head)).append("…").append(LastCharacters(line, tail));
+    } else {
+      out.append(line);
+    }
+    if (end == std::string_view::npos) break;
+    out.push_back(text[end]);
+    text.remove_prefix(end + 1);
+  }
+  return out;
+}
+
 }  // namespace namvoro::platform

@@ -22,4 +22,9 @@ std::string EscapedName(std::string_view name);
 // not decode.
 bool HoldsReplacementCharacter(std::string_view name);
 
+// `text` with every line (lines end at CR or LF) that is longer than `max_characters`
+// characters shortened to its start and its end with "…" between, so that a message with a
+// very long path still fits the screen.
+std::string ShortenedLines(std::string_view text, std::size_t max_characters = 160);
+
 }  // namespace namvoro::platform

@@ -122,6 +122,11 @@ std::string ReasonText(int err) {
       return "Ein-/Ausgabefehler";
     case ENOMEM:
       return "Nicht genügend Speicher";
+    case ENOSPC:
+    case EDQUOT:
+      return "Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
+    case EROFS:
+      return "Das Dateisystem ist schreibgeschützt";
     default:
       return "Systemfehler " + std::to_string(err);
   }

@@ -221,6 +221,16 @@ int Program::Terminate() {
   return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
 }
 
+long Program::PeakMemoryKiB() const {
+  if (!process_) return 0;
+  QFile status(QStringLiteral("/proc/%1/status").arg(process_->processId()));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+  }
+  return 0;
+}
+
 bool Program::Running() const {
   if (!process_) return false;
   process_->waitForFinished(0);  // without an event loop the end is noticed only here

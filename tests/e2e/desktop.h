@@ -75,6 +75,8 @@ class Program {
   // Ends it with SIGTERM; returns the exit code.
   int Terminate();
   bool Running() const;
+  // The most memory the running program has held so far (VmHWM), in KiB; 0 when unknown.
+  long PeakMemoryKiB() const;
 
   const QString& MainWindow() const { return main_window_; }
   // A message box of the program, if one is open.

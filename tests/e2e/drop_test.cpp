@@ -133,6 +133,32 @@ TEST(OddNamesForReal, CtrlVOfAPathThatAFileManagerCouldNotDecode) {
   EXPECT_EQ(program.End(), 0);
 }
 
+// Folders full of links that lead back and across: each walk ends within seconds, with
+// memory in proportion to what is there. /sys gives its list; /proc gives its list or, where
+// another user's process may not be looked into, says so.
+TEST(HostileTreesForReal, SysAndProcEndWithBoundedMemory) {
+  for (const QString folder : {"/sys", "/proc"}) {
+    SCOPED_TRACE(folder.toStdString());
+    Program program;
+    program.StoreSetting("Options", "10100011000110");  // full paths, drop order, expanded
+    program.Start();
+    TheDesktop().SetClipboard(kOldText);
+    DragToPicture(program, {folder});
+    EXPECT_TRUE(WaitFor(
+        [&] { return program.MessageBox().has_value() || TheDesktop().Clipboard() != kOldText; },
+        120000));
+    while (program.AnswerMessageBox(3000)) {
+    }
+    const auto text = TheDesktop().Clipboard().value_or("");
+    if (folder == "/sys") {
+      EXPECT_TRUE(text.startsWith("/sys\r\n/sys/")) << text.left(200).constData();
+      EXPECT_GT(text.count('\n'), 1000);
+    }
+    EXPECT_LT(program.PeakMemoryKiB(), 1024 * 1024);
+    EXPECT_EQ(program.End(), 0);
+  }
+}
+
 TEST(PasteForReal, CtrlVTakesFilesCopiedInAFileManager) {
   testing::TempDir tree;
   tree.MakeFile("Fotos/b.jpg");

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -197,6 +198,12 @@ TEST_F(MainFormDrop, NonFilePayloadsGetTheirMessageAndChangeNothing) {
   text->setText("hallo");
   auto web = std::make_unique<QMimeData>();
   web->setUrls({QUrl("https://www.vostrand.example/")});
+  // While the message waits, the title stays: no names are being collected.
+  fake.messages.on_show = [this] {
+    QThread::msleep(700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.windowTitle(), "Namvoro!");
+  };
   for (QMimeData* mime : {text.get(), web.get()}) {
     fake.messages.shown.clear();
     ASSERT_TRUE(Drop(mime));
@@ -461,6 +468,25 @@ TEST_F(MainFormDrop, ALongDropShowsItsProgressAndEscapeStopsIt) {
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(fake.events.beeps, 1);
   EXPECT_EQ(form.Liste[0].ListCount(), 0u);
+}
+
+TEST(MessageBoxes, AMessageWithAPathOfAMegabyteFitsTheScreen) {
+  const std::string path = "/tmp/" + std::string(1 << 20, 'x') + "/ende.txt";
+  QRect shown;
+  QRect screen;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    shown = box->frameGeometry();
+    screen = box->screen()->availableGeometry();
+    box->close();
+  });
+  platform::QtMessageBox().Show(
+      "Die Namen konnten nicht gesammelt werden.\r" + path + "\rDer Pfad ist zu lang",
+      platform::MsgIcon::kInformation, "Namvoro!");
+  EXPECT_LE(shown.width(), screen.width());
+  EXPECT_LE(shown.height(), screen.height());
+  EXPECT_GT(shown.height(), 0);
 }
 
 TEST_F(MainFormDrop, MoveOnlyDragsAreRefused) {

@@ -35,5 +35,22 @@ TEST(Names, WhatCanBeShownAsOneLineAndHowTheRestIsWritten) {
   }
 }
 
+TEST(Names, OverLongLinesOfAMessageKeepTheirStartAndEnd) {
+  const std::string long_path = "/home/" + std::string(300, 'a') + "/ende.txt";
+  const std::string umlauts = "/" + std::string(200, 'x') + "äyyyyyö.txt";
+  const struct {
+    std::string text;
+    std::string shortened;
+  } cases[] = {
+      {"kurz\rzwei Zeilen", "kurz\rzwei Zeilen"},
+      {std::string(20, 'z'), std::string(20, 'z')},  // exactly the limit
+      {"Pfad:\r" + long_path + "\rGrund", "Pfad:\r/home/aa…aa/ende.txt\rGrund"},
+      {umlauts, "/xxxxxxx…äyyyyyö.txt"},  // cut between characters, not inside one
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShortenedLines(c.text, 20), c.shortened) << c.text;
+  const std::string huge(1 << 20, 'n');
+  EXPECT_EQ(ShortenedLines(huge).size(), 159 + std::string("…").size());
+}
+
 }  // namespace
 }  // namespace namvoro::platform
