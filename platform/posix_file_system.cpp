@@ -204,6 +204,67 @@ const std::string& PosixFileSystem::Dir() {
   }
 }
 
+ListingFunction PosixFileSystem::ConcurrentLister() {
+  return &ReadPosixListing;
+}
+
+Listing ReadPosixListing(const std::string& path) {
+  Listing listing;
+  const auto fail = [&](int err) {
+    listing.failure.emplace(ErrorNumberOf(err), path, ReasonText(err));
+  };
+  const int fd = OpenLong(path, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) {
+    fail(errno);
+    return listing;
+  }
+  DIR* dir = fdopendir(fd);
+  struct stat st;
+  if (dir == nullptr || fstat(fd, &st) != 0) {
+    const int err = errno;
+    if (dir != nullptr) {
+      closedir(dir);
+    } else {
+      close(fd);
+    }
+    fail(err);
+    return listing;
+  }
+  listing.opened = true;
+  listing.id = DirId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir);
+    if (entry == nullptr) {
+      if (errno != 0) fail(errno);
+      break;
+    }
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    const bool dot = IsDotName(name);
+    int attr;
+    switch (entry->d_type) {
+      case DT_DIR:
+        attr = AttrFromMode(S_IFDIR, dot);
+        break;
+      case DT_LNK:
+      case DT_UNKNOWN:
+        attr = StatAttr(fd, name, dot);
+        if (attr < 0) {
+          const int err = errno;
+          listing.entry_failures.emplace_back(
+              listing.size(), PlatformError(ErrorNumberOf(err), path + name, ReasonText(err)));
+        }
+        break;
+      default:
+        attr = AttrFromMode(S_IFREG, dot);
+    }
+    listing.Add(name, attr);
+  }
+  closedir(dir);
+  return listing;
+}
+
 DirId PosixFileSystem::ListedDirId() {
   return dir_id_;
 }

@@ -20,6 +20,7 @@ class PosixFileSystem final : public FileSystem {
   const std::string& Dir() override;
   DirId ListedDirId() override;
   int EntryAttr(const std::string& full_path) override;
+  ListingFunction ConcurrentLister() override;
 
  private:
   void CloseListing();
@@ -33,6 +34,10 @@ class PosixFileSystem final : public FileSystem {
   std::string entry_name_;
   unsigned char entry_type_ = DT_UNKNOWN;
 };
+
+// The whole listing of the directory `path` (ending in the separator), as ListingFunction
+// describes it: entry types from the listing, links and unknown types looked up.
+Listing ReadPosixListing(const std::string& path);
 
 // A German reason for the system error `err`, as shown to the user.
 std::string ReasonText(int err);
