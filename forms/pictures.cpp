@@ -1,7 +1,6 @@
 #include "forms/pictures.h"
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
@@ -14,19 +13,25 @@ static void RegisterPictures() {
 
 namespace namvoro::pictures {
 
-QPixmap Draw(const QString& name, QSize logical_size, qreal device_pixel_ratio) {
+QImage DrawImage(const QString& name, QSize pixels) {
   static const bool registered = (RegisterPictures(), true);
   static_cast<void>(registered);
   QSvgRenderer renderer(QStringLiteral(":/pictures/%1.svg").arg(name));
-  if (!renderer.isValid() || logical_size.isEmpty()) return {};
-  // Whole pixels, rounded up, so that no logical pixel is left without its device pixels.
-  const QSize pixels(static_cast<int>(std::ceil(logical_size.width() * device_pixel_ratio)),
-                     static_cast<int>(std::ceil(logical_size.height() * device_pixel_ratio)));
+  if (!renderer.isValid() || pixels.isEmpty()) return {};
   QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   renderer.render(&painter);
   painter.end();
+  return image;
+}
+
+QPixmap Draw(const QString& name, QSize logical_size, qreal device_pixel_ratio) {
+  // Whole pixels, rounded up, so that no logical pixel is left without its device pixels.
+  const QSize pixels(static_cast<int>(std::ceil(logical_size.width() * device_pixel_ratio)),
+                     static_cast<int>(std::ceil(logical_size.height() * device_pixel_ratio)));
+  const QImage image = DrawImage(name, pixels);
+  if (image.isNull()) return {};
   QPixmap pixmap = QPixmap::fromImage(image);
   pixmap.setDevicePixelRatio(device_pixel_ratio);
   return pixmap;

@@ -4,11 +4,16 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 
 namespace namvoro::pictures {
+
+// The picture `name` filling an image of `pixels`; a null image where the picture does not
+// exist or cannot be read. Needs no QGuiApplication.
+QImage DrawImage(const QString& name, QSize pixels);
 
 // The picture `name` filling `logical_size`, drawn with `device_pixel_ratio` pixels per
 // logical pixel; a picture that does not exist or cannot be read gives a null pixmap.
