@@ -9,7 +9,8 @@
 # unpacked program's command line without a display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh dpkg-dev lintian desktop-file-utils appstream
+# dpkg-shlibdeps (dpkg-dev) and file, which CPack runs to find the libraries; the checkers.
+scripts/setup.sh dpkg-dev file lintian desktop-file-utils appstream
 build=build/package
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
