@@ -4,10 +4,8 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <new>
@@ -21,6 +19,7 @@
 #include "forms/form_font.h"
 #include "forms/info_form_freeware.h"
 #include "forms/option_form.h"
+#include "forms/pictures.h"
 #include "options/module1.h"
 #include "options/options.h"
 #include "platform/names.h"
@@ -28,11 +27,6 @@
 #include "shell/help.h"
 #include "shell/placement.h"
 #include "shell/strings.h"
-
-// The pictures live in a static library; their registration has to be asked for.
-static void InitPictures() {
-  Q_INIT_RESOURCE(pictures);
-}
 
 namespace namvoro {
 
@@ -70,14 +64,11 @@ MainForm* MainForm::Instance() {
 }
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
-  InitPictures();
   g_instance = this;
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(FormFont(font()));
-  QIcon icon(QStringLiteral(":/pictures/icon32.xpm"));
-  icon.addFile(QStringLiteral(":/pictures/icon16.xpm"));
-  setWindowIcon(icon);
+  setWindowIcon(pictures::ProgramIcon());
   setFixedSize(platform::TwipsToPixels(915), platform::TwipsToPixels(2670));
 
   DropFrame = new QGroupBox(QStringLiteral("Namen"), this);
@@ -87,7 +78,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(platform::TwipsRect(180, 360, 480, 480));
   Image1->setAlignment(Qt::AlignCenter);
-  Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/drop_picture.xpm")));
+  Image1->setPixmap(pictures::Draw(QStringLiteral("drop_picture"), QSize(32, 32)));
   SetBorder(false);
 
   for (const ButtonSpec& row : kButtons) {
