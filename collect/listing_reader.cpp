@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -23,6 +24,9 @@ constexpr std::chrono::milliseconds kWaitedOnTheDisk{2};
 std::size_t Cores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
+
+// Levels of a directory's place in the walk's order that reading ahead looks at.
+constexpr std::size_t kKeyLevels = 64;
 
 // How long the window's thread waits for a listing before it yields again.
 constexpr std::chrono::milliseconds kWaitBetweenYields{10};
@@ -85,11 +89,27 @@ struct ListingReader::Shared {
   std::mutex mutex;
   std::condition_variable work;   // for the workers: something to read, or the end
   std::condition_variable ready;  // for the walk: a listing was read
-  // Directories to read: those the walk waits for first, then those ahead of it, each the
-  // last one next. A path whose state is no longer kWaiting is skipped.
+  // Where a directory comes in the walk's order: the positions from the last subdirectory
+  // on each level down to it, compared level by level (the walk takes the last subdirectory
+  // found first). Cut after kKeyLevels levels, which keeps it small in a tree thousands of
+  // levels deep; below that, the order of reading ahead is only rough.
+  using Key = std::vector<std::uint32_t>;
+  struct Waiting {
+    Key key;
+    std::string path;
+  };
+  static bool Later(const Waiting& a, const Waiting& b) { return a.key > b.key; }
+
+  // Directories to read: those the walk waits for first, the last one next; then those
+  // ahead of it, the one that comes first in the walk's order next (a heap by Later). A
+  // path whose state is no longer kWaiting is skipped.
   std::vector<std::string> demanded;
-  std::vector<std::string> ahead;
-  std::unordered_map<std::string, State> states;  // of every path not yet taken
+  std::vector<Waiting> ahead;
+  struct Entry {
+    State state = State::kWaiting;
+    Key key;
+  };
+  std::unordered_map<std::string, Entry> states;  // of every path not yet taken
   std::unordered_map<std::string, Result> read;
   std::unordered_set<platform::DirId, DirIdHash> expanded;  // read ahead below, once each
   std::string awaited;         // the listing the walk waits for, if it waits
@@ -132,12 +152,19 @@ struct ListingReader::Shared {
       }
       if (shared->cancelled) break;
       const bool for_the_walk = !shared->demanded.empty();
-      std::vector<std::string>& from = for_the_walk ? shared->demanded : shared->ahead;
-      const std::string path = std::move(from.back());
-      from.pop_back();
+      std::string path;
+      if (for_the_walk) {
+        path = std::move(shared->demanded.back());
+        shared->demanded.pop_back();
+      } else {
+        std::pop_heap(shared->ahead.begin(), shared->ahead.end(), Later);
+        path = std::move(shared->ahead.back().path);
+        shared->ahead.pop_back();
+      }
       const auto state = shared->states.find(path);
-      if (state == shared->states.end() || state->second != State::kWaiting) continue;
-      state->second = State::kReading;
+      if (state == shared->states.end() || state->second.state != State::kWaiting) continue;
+      state->second.state = State::kReading;
+      const Key key = state->second.key;
       if (!for_the_walk) ++shared->ahead_held;
       ++shared->reading;
       lock.unlock();
@@ -171,17 +198,22 @@ struct ListingReader::Shared {
       // subdirectory found first. A directory reached again through a link is not.
       if (result.listing.opened && shared->expanded.insert(result.listing.id).second) {
         std::size_t added = 0;
-        for (std::string& dir : below) {
+        for (std::size_t i = 0; i < below.size(); ++i) {
           if (shared->ahead.size() >= kMostWaiting) break;
-          if (shared->states.try_emplace(dir, State::kWaiting).second) {
-            shared->ahead.push_back(std::move(dir));
-            ++added;
-          }
+          Key child = key;
+          if (child.size() < kKeyLevels)
+            child.push_back(static_cast<std::uint32_t>(below.size() - 1 - i));
+          const auto [entry, is_new] =
+              shared->states.try_emplace(below[i], Entry{State::kWaiting, child});
+          if (!is_new) continue;
+          shared->ahead.push_back({std::move(child), std::move(below[i])});
+          std::push_heap(shared->ahead.begin(), shared->ahead.end(), Later);
+          ++added;
         }
         // This worker goes on with one of them itself.
         if (added > 1 && shared->ahead_held < kMostAhead) Wake(shared, added - 1);
       }
-      shared->states[path] = State::kRead;
+      shared->states[path].state = State::kRead;
       shared->read.insert_or_assign(path, std::move(result));
       if (path == shared->awaited) shared->ready.notify_one();
     }
@@ -209,8 +241,8 @@ ListingReader::~ListingReader() {
 platform::Listing ListingReader::Take(const std::string& path) {
   if (!shared_->lister) return ReadThrough(files_, path);
   std::unique_lock lock(shared_->mutex);
-  const auto [state, added] = shared_->states.try_emplace(path, Shared::State::kWaiting);
-  if (state->second == Shared::State::kWaiting) {
+  const auto [state, added] = shared_->states.try_emplace(path);
+  if (state->second.state == Shared::State::kWaiting) {
     // Needed now: read before everything that is only ahead.
     shared_->demanded.push_back(path);
     Shared::Wake(shared_, 1);
