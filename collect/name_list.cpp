@@ -21,6 +21,8 @@ namespace {
 constexpr std::size_t kRunLength = 32768;
 // Entries merged or copied between two yields.
 constexpr std::size_t kYieldEvery = 8192;
+// Bytes of an unsorted list's text copied between two yields.
+constexpr std::size_t kCopyPiece = std::size_t{8} << 20;
 
 // The locale whose collation orders the sorted list, as the user's environment names it.
 icu::Locale CollationLocale() {
@@ -207,17 +209,24 @@ void NameList::Order() {
   ordered_ = true;
 }
 
-std::string_view NameList::JoinLines() {
-  if (!sorted_) return entries_.Text();
+void NameList::WriteText(char* out) {
+  if (!sorted_) {
+    // In pieces, with a turn of the event loop between them.
+    const std::string_view text = entries_.Text();
+    for (std::size_t at = 0; at < text.size(); at += kCopyPiece) {
+      const std::size_t n = std::min(kCopyPiece, text.size() - at);
+      std::memcpy(out + at, text.data() + at, n);
+      if (at + n < text.size()) platform::DoEvents();
+    }
+    return;
+  }
   Order();
-  joined_.Resize(0);
-  joined_.Reserve(entries_.Text().size());
   for (std::size_t k = 0; k < ListCount(); ++k) {
     const std::string_view stored = entries_[order_[k] + 1];
-    joined_.Append(stored.data(), stored.size());
+    std::memcpy(out, stored.data(), stored.size());
+    out += stored.size();
     if ((k + 1) % kYieldEvery == 0) platform::DoEvents();
   }
-  return std::string_view(joined_.data(), joined_.size());
 }
 
 void NameList::Clear() {
@@ -225,7 +234,6 @@ void NameList::Clear() {
   keys_.Release();
   key_ends_.Release();
   order_.Release();
-  joined_.Release();
   utf16_.Release();
   shared_prefix_ = 0;
   ordered_ = true;

@@ -38,8 +38,10 @@ class NameList {
   std::size_t ListCount() const { return entries_.UBound(); }
   // Entry `k` (0-based) in the list's order.
   std::string_view List(std::size_t k);
-  // All entries in the list's order, each followed by CR LF; valid until the list changes.
-  std::string_view JoinLines();
+  // Size of the text of all entries, each followed by CR LF.
+  std::size_t TextSize() const { return entries_.Text().size(); }
+  // Writes that text, in the list's order, to `out` (TextSize() bytes).
+  void WriteText(char* out);
   void Clear();
 
  private:
@@ -58,7 +60,6 @@ class NameList {
   RawVector<std::size_t> order_;   // entry numbers in the list's order once it is read
   std::size_t shared_prefix_ = 0;  // bytes every entry begins with, up to a separator
   bool ordered_ = true;
-  RawVector<char> joined_;
   std::unique_ptr<icu::Collator> collator_;
   RawVector<char16_t> utf16_;
 };

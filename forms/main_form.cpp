@@ -322,9 +322,11 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
     platform::DoEvents();
   }
   NameList& list = Liste[static_cast<std::size_t>(Module1::ListIndex)];
-  const std::string_view text = list.JoinLines();
+  // The text is written where the clipboard keeps it; a stop while it is written leaves the
+  // clipboard as it was.
+  list.WriteText(services.clipboard->PrepareText(list.TextSize()));
   services.clipboard->Clear();
-  services.clipboard->SetText(text);
+  services.clipboard->SetText();
   list.Clear();
   services.events->Beep();
   SetBorder(false);

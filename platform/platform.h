@@ -123,7 +123,12 @@ class Clipboard {
  public:
   virtual ~Clipboard() = default;
   virtual void Clear() = 0;
-  virtual void SetText(std::string_view text) = 0;
+  // A buffer of `size` bytes for plain text (UTF-8) that SetText() then puts on the
+  // clipboard: a list of a million names is written once, straight where it goes. The
+  // clipboard stays as it is until SetText().
+  virtual char* PrepareText(std::size_t size) = 0;
+  // Puts the text prepared last on the clipboard.
+  virtual void SetText() = 0;
 };
 
 enum class MsgIcon { kNone, kInformation };

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <cmath>
+#include <utility>
 
 #include "platform/names.h"
 #include "platform/uri_list.h"
@@ -16,12 +17,16 @@ void QtClipboard::Clear() {
   QGuiApplication::clipboard()->clear();
 }
 
-void QtClipboard::SetText(std::string_view text) {
+char* QtClipboard::PrepareText(std::size_t size) {
+  prepared_ = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+  return prepared_.data();
+}
+
+void QtClipboard::SetText() {
   // Given as UTF-8 bytes, which is what other programs ask for: a million names never make
   // the detour through UTF-16 and back.
   auto* data = new QMimeData;
-  data->setData(QStringLiteral("text/plain"),
-                QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  data->setData(QStringLiteral("text/plain"), std::exchange(prepared_, QByteArray()));
   QGuiApplication::clipboard()->setMimeData(data);
 }
 

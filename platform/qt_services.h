@@ -1,6 +1,7 @@
 // The platform services on Qt.
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QRect>
 #include <string>
@@ -16,7 +17,11 @@ namespace namvoro::platform {
 class QtClipboard final : public Clipboard {
  public:
   void Clear() override;
-  void SetText(std::string_view text) override;
+  char* PrepareText(std::size_t size) override;
+  void SetText() override;
+
+ private:
+  QByteArray prepared_;
 };
 
 class QtMessageBox final : public MessageBox {

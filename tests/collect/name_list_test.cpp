@@ -16,6 +16,13 @@
 namespace namvoro {
 namespace {
 
+// The clipboard text of the list.
+std::string TextOf(NameList& list) {
+  std::string text(list.TextSize(), '\0');
+  list.WriteText(text.data());
+  return text;
+}
+
 std::vector<std::string> Entries(NameList& list) {
   std::vector<std::string> out;
   for (std::size_t k = 0; k < list.ListCount(); ++k) out.emplace_back(list.List(k));
@@ -33,7 +40,7 @@ TEST_F(NameListTest, UnsortedKeepsOrderOfAdditionAndDuplicates) {
   NameList list(false);
   for (const char* name : {"b", "A", "b", ""}) list.AddItem(name);
   EXPECT_EQ(Entries(list), (std::vector<std::string>{"b", "A", "b", ""}));
-  EXPECT_EQ(list.JoinLines(), "b\r\nA\r\nb\r\n\r\n");
+  EXPECT_EQ(TextOf(list), "b\r\nA\r\nb\r\n\r\n");
 }
 
 TEST_F(NameListTest, SortedIgnoresCaseKeepsTiesInOrderOfAddition) {
@@ -50,13 +57,13 @@ TEST_F(NameListTest, SortedIgnoresCaseKeepsTiesInOrderOfAddition) {
 
 TEST_F(NameListTest, JoinEndsEveryLineWithCrLfAndClearEmpties) {
   NameList list(true);
-  EXPECT_EQ(list.JoinLines(), "");
+  EXPECT_EQ(TextOf(list), "");
   list.AddItem("b");
   list.AddItem("a");
-  EXPECT_EQ(list.JoinLines(), "a\r\nb\r\n");
+  EXPECT_EQ(TextOf(list), "a\r\nb\r\n");
   list.Clear();
   EXPECT_EQ(list.ListCount(), 0u);
-  EXPECT_EQ(list.JoinLines(), "");
+  EXPECT_EQ(TextOf(list), "");
 }
 
 // The order a sorted list must give: every pair compared by the collator on whole entries.

@@ -86,10 +86,15 @@ class FakeFileSystem final : public platform::FileSystem {
 class RecordingClipboard final : public platform::Clipboard {
  public:
   void Clear() override { operations.push_back("clear"); }
-  void SetText(std::string_view text) override {
-    operations.push_back("set");
-    this->text = text;
+  char* PrepareText(std::size_t size) override {
+    prepared.assign(size, '\0');
+    return prepared.data();
   }
+  void SetText() override {
+    operations.push_back("set");
+    text = std::move(prepared);
+  }
+  std::string prepared;
   std::vector<std::string> operations;
   std::string text;
 };
