@@ -16,6 +16,7 @@
 #include "about/program.h"
 #include "collect/aai.h"
 #include "collect/entry_format.h"
+#include "forms/command_button.h"
 #include "forms/drop_image.h"
 #include "forms/form_font.h"
 #include "forms/info_form_freeware.h"
@@ -92,7 +93,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   SetBorder(false);
 
   for (const ButtonSpec& row : kButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(row.caption), this);
+    auto* button = new CommandButton(QString::fromUtf8(row.caption), this);
     button->setObjectName(QStringLiteral("Btn%1").arg(row.index));
     button->setGeometry(platform::TwipsRect(60, row.top, 795, 315));
     button->setAutoDefault(false);
