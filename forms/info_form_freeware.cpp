@@ -113,6 +113,8 @@ void InfoFormFreeware::Form_Load() {
   } else {
     ORBSAMMLUNG::CenterForm(*this);
   }
+  // Centring overhangs a screen smaller than the dialog, and the corner may lie under a panel.
+  ORBSAMMLUNG::KeepOnScreen(*this, hWnd());
   setWindowTitle(QString::fromUtf8("Info über ") + QString::fromUtf8(kAppTitle));
   QString text = QString::fromStdString(ORBSAMMLUNG2DIVFU::AboutText(system.Today().year));
   Label[0]->setText(text.replace(QLatin1Char('\r'), QLatin1Char('\n')));

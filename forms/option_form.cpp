@@ -83,6 +83,8 @@ void OptionForm::Form_Load() {
   platform::Window& main_form = *platform::Current().forms.main_form();
   SetTop(main_form.Top() + 700);
   SetLeft(main_form.Left() + 700);
+  // Beside a main window pushed to a screen edge the dialog would open off the screen.
+  ORBSAMMLUNG::KeepOnScreen(*this, main_form.hWnd());
 }
 
 void OptionForm::Opt_Click(std::int16_t Index) {

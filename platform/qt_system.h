@@ -25,6 +25,7 @@ class QtSystem final : public System {
   double ScreenWidth() override;
   double ScreenHeight() override;
   double TwipsPerPixel() override;
+  TwipsArea WorkArea(HWND hwnd) override;
   Date Today() override;
 };
 

@@ -53,6 +53,19 @@ void CenterForm(platform::Window& window) {
   window.SetTop(Centred(system.ScreenHeight(), height));
 }
 
+void KeepOnScreen(platform::Window& window, platform::HWND screen_of) {
+  const platform::TwipsArea area = platform::Current().system->WorkArea(screen_of);
+  const auto inside = [](double at, double size, double start, double length) {
+    return std::max(std::min(at, start + length - size), start);
+  };
+  const double left = window.Left();
+  const double top = window.Top();
+  const double new_left = inside(left, window.Width(), area.left, area.width);
+  const double new_top = inside(top, window.Height(), area.top, area.height);
+  if (new_left != left) window.SetLeft(new_left);
+  if (new_top != top) window.SetTop(new_top);
+}
+
 void SaveFormPosition(platform::Window& window) {
   SaveAppSetting("_Top", static_cast<float>(window.Top()));
   SaveAppSetting("_Left", static_cast<float>(window.Left()));

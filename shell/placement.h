@@ -15,6 +15,10 @@ void SetTopmost(platform::Window& window, std::int16_t flag);
 // Centres the window on the primary screen: each coordinate is (screen - window) rounded
 // half to even, then halved toward zero.
 void CenterForm(platform::Window& window);
+// Moves the window just as far as it takes to lie whole in the work area of the screen that
+// shows `screen_of`. A window larger than the area keeps its top-left corner inside it, so
+// that its caption can be reached.
+void KeepOnScreen(platform::Window& window, platform::HWND screen_of);
 // Stores the window's top-left corner as "_Top" and "_Left".
 void SaveFormPosition(platform::Window& window);
 // Moves the window to the stored corner when it lies on the primary screen; centres it

@@ -139,6 +139,23 @@ QPoint Desktop::FramePosition(const QString& window) const {
                 IntAfter(info, "Absolute upper-left Y") - IntAfter(info, "Relative upper-left Y"));
 }
 
+QRect Desktop::FrameGeometry(const QString& window) const {
+  const QByteArray info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+  const QString extents =
+      QString::fromUtf8(Run(QStringLiteral("xprop"),
+                            {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")}));
+  // left, right, top, bottom
+  const QRegularExpression re(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+  const auto match = re.match(extents);
+  const int left = match.hasMatch() ? match.captured(1).toInt() : 0;
+  const int right = match.hasMatch() ? match.captured(2).toInt() : 0;
+  const int top = match.hasMatch() ? match.captured(3).toInt() : 0;
+  const int bottom = match.hasMatch() ? match.captured(4).toInt() : 0;
+  return QRect(IntAfter(info, "Absolute upper-left X") - left,
+               IntAfter(info, "Absolute upper-left Y") - top,
+               IntAfter(info, "Width") + left + right, IntAfter(info, "Height") + top + bottom);
+}
+
 std::optional<QByteArray> Desktop::Clipboard() const {
   int code = 1;
   const QByteArray text =

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -43,6 +44,8 @@ class Desktop {
   QString State(const QString& window) const;  // _NET_WM_STATE
   // Top-left corner of the window's frame on the screen.
   QPoint FramePosition(const QString& window) const;
+  // The window with its frame, on the screen.
+  QRect FrameGeometry(const QString& window) const;
 
   // The clipboard's text, or nothing when no one offers it.
   std::optional<QByteArray> Clipboard() const;

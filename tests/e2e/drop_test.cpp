@@ -21,7 +21,9 @@ struct DropRow {
   const char* expected;  // the clipboard afterwards; "{T}" stands for the tree's folder
 };
 
-void PrintTo(const DropRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const DropRow& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class DropTest : public ::testing::TestWithParam<DropRow> {
  protected:

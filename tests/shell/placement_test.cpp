@@ -185,5 +185,35 @@ TEST_F(PlacementTest, SetTopmostChangesOnlyTheStacking) {
   EXPECT_TRUE(window.moves.empty());
 }
 
+TEST_F(PlacementTest, KeepOnScreenMovesJustFarEnoughIntoTheWorkArea) {
+  // A work area below a 600-twip panel, on a screen right of the primary one.
+  fake.system.work_area = {15360, 600, 19200, 10920};
+  const struct {
+    double left, top;
+    double width, height;
+    double expected_left, expected_top;
+  } cases[] = {
+      {20000, 2000, 4845, 3975, 20000, 2000},   // inside: stays
+      {32000, 2000, 4845, 3975, 29715, 2000},   // over the right edge
+      {20000, 9000, 4845, 3975, 20000, 7545},   // over the bottom edge
+      {14000, 100, 4845, 3975, 15360, 600},     // left of the area and under the panel
+      {33000, 11000, 4845, 3975, 29715, 7545},  // both
+      {30000, 300, 30000, 20000, 15360, 600},   // larger than the area: its corner inside
+  };
+  for (const auto& c : cases) {
+    window.left = c.left;
+    window.top = c.top;
+    window.width = c.width;
+    window.height = c.height;
+    window.moves.clear();
+    ORBSAMMLUNG::KeepOnScreen(window, window.hwnd);
+    EXPECT_EQ(window.left, c.expected_left) << c.left << "," << c.top;
+    EXPECT_EQ(window.top, c.expected_top) << c.left << "," << c.top;
+    if (c.left == c.expected_left && c.top == c.expected_top) {
+      EXPECT_TRUE(window.moves.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace namvoro
