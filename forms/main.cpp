@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "forms/main_form.h"
 #include "forms/program_services.h"
 #include "platform/qt_services.h"
 #include "platform/qt_signals.h"
+#include "platform/window_system.h"
 
 namespace {
 
@@ -29,7 +32,20 @@ int main(int argc, char* argv[]) {
         stderr);
     return 2;
   }
-  QApplication app(argc, argv);
+  // The window system goes to Qt as an argument: a variable would reach the programs that
+  // the program starts, such as the browser.
+  std::vector<char*> args(argv, argv + argc);
+  std::string platform_option = "-platform";
+  std::string platform_name(namvoro::platform::PreferredWindowSystem(
+      {args.begin() + (argc > 0 ? 1 : 0), args.end()}, std::getenv("QT_QPA_PLATFORM"),
+      std::getenv("DISPLAY")));
+  if (!platform_name.empty()) {
+    args.push_back(platform_option.data());
+    args.push_back(platform_name.data());
+  }
+  int args_count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  QApplication app(args_count, args.data());
   QApplication::setApplicationName(QStringLiteral("Namvoro!"));
   QApplication::setDesktopFileName(QStringLiteral("namvoro"));
 
@@ -37,12 +53,18 @@ int main(int argc, char* argv[]) {
 
   // In place before anything else can take long, so that an early SIGTERM ends the program
   // through its event loop as well.
-  namvoro::platform::HandleTerminationSignals([] {
+  bool ending = false;
+  namvoro::platform::HandleTerminationSignals([&ending] {
+    ending = true;
     if (namvoro::MainForm* form = namvoro::MainForm::Instance()) form->close();
+    // Before the program's loop runs, quitting stops nothing: a message shown at the start
+    // waits in a loop of its own.
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     QApplication::quit();
   });
   namvoro::MainForm form;
   form.Form_Load();
+  if (ending) return 0;
   form.show();
   return app.exec();
 }

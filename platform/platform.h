@@ -188,6 +188,9 @@ class System {
   // The part of the screen that shows the window `hwnd` in which windows may lie: the screen
   // less the desktop's panels.
   virtual TwipsArea WorkArea(HWND hwnd) = 0;
+  // Whether the window system lets a program place its windows and keep one above the
+  // others; a Wayland compositor does neither.
+  virtual bool CanPlaceWindows() = 0;
   virtual Date Today() = 0;
 };
 

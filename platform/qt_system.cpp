@@ -171,6 +171,11 @@ TwipsArea QtSystem::WorkArea(HWND hwnd) {
   return {area.x() * tpp, area.y() * tpp, area.width() * tpp, area.height() * tpp};
 }
 
+bool QtSystem::CanPlaceWindows() {
+  // "wayland", "wayland-egl" and the like.
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 Date QtSystem::Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

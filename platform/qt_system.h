@@ -26,6 +26,7 @@ class QtSystem final : public System {
   double ScreenHeight() override;
   double TwipsPerPixel() override;
   TwipsArea WorkArea(HWND hwnd) override;
+  bool CanPlaceWindows() override;
   Date Today() override;
 };
 

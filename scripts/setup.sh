@@ -12,6 +12,8 @@ packages=(
   # the end-to-end tests: a virtual X server with a window manager, and the X tools that act
   # as the user and as other programs
   xvfb openbox xdotool xclip x11-utils libxcb1-dev
+  # a Wayland session: a compositor with a headless backend, and Qt's Wayland platform
+  weston qt6-wayland
 )
 packages+=("$@")
 

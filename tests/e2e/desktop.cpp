@@ -204,6 +204,15 @@ Program::~Program() {
 }
 
 void Program::Start() {
+  Launch();
+  Desktop& desktop = TheDesktop();
+  ASSERT_TRUE(WaitFor([&] { return !desktop.Windows(QStringLiteral("^Namvoro!$")).isEmpty(); }))
+      << "the main window does not appear";
+  main_window_ = desktop.Windows(QStringLiteral("^Namvoro!$")).first();
+  Pause(300);  // the window manager's frame
+}
+
+void Program::Launch() {
   Desktop& desktop = TheDesktop();
   QProcessEnvironment env = desktop.Environment();
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config_.Path()));
@@ -214,10 +223,6 @@ void Program::Start() {
   process_->setProcessChannelMode(QProcess::ForwardedChannels);
   process_->start(program_file_, {});
   ASSERT_TRUE(process_->waitForStarted());
-  ASSERT_TRUE(WaitFor([&] { return !desktop.Windows(QStringLiteral("^Namvoro!$")).isEmpty(); }))
-      << "the main window does not appear";
-  main_window_ = desktop.Windows(QStringLiteral("^Namvoro!$")).first();
-  Pause(300);  // the window manager's frame
 }
 
 int Program::End() {

@@ -73,6 +73,8 @@ class Program {
 
   // Starts the program and waits for its main window.
   void Start();
+  // Starts the program without waiting for a window on the X desktop.
+  void Launch();
   // Ends it with "&Ende" (or, failing that, SIGTERM); returns the exit code.
   int End();
   // Ends it with SIGTERM; returns the exit code.
