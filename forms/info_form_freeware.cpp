@@ -7,8 +7,10 @@
 #include <QPointer>
 
 #include "about/about_text.h"
+#include "about/maker.h"
 #include "about/program.h"
 #include "about/version_text.h"
+#include "forms/accessibility.h"
 #include "forms/clickable_image.h"
 #include "forms/form_font.h"
 #include "forms/wrapping_button.h"
@@ -50,6 +52,7 @@ InfoFormFreeware* InfoFormFreeware::Loaded() {
 }
 
 InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
+  InstallAccessibleRoles();
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -67,6 +70,11 @@ InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
                             kLinkCursorHotY));
   Image1->setToolTip(QString::fromUtf8(
       "Klicken Sie hier, um noch mehr interessante Vostrand-Programme kennenzulernen ..."));
+  Image1->setAccessibleName(QString::fromUtf8("Website von Vostrand Software öffnen"));
+  Image1->setAccessibleDescription(
+      QString::fromUtf8("Öffnet ") +
+      QString::fromUtf8(kMakerWebHost.data(), static_cast<qsizetype>(kMakerWebHost.size())) +
+      QString::fromUtf8(" im Browser, mit weiteren Vostrand-Programmen."));
   connect(Image1, &ClickableImage::Clicked, this, &InfoFormFreeware::Image1_Click);
 
   auto* label = new QLabel(QStringLiteral("Label1"), this);
@@ -100,6 +108,7 @@ InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
     if (previous != nullptr) setTabOrder(previous, button);
     previous = button;
   }
+  NameButtonsForAccessibility(this);
   Btn[1]->setFocus();
 }
 

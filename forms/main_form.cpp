@@ -16,6 +16,7 @@
 #include "about/program.h"
 #include "collect/aai.h"
 #include "collect/entry_format.h"
+#include "forms/accessibility.h"
 #include "forms/command_button.h"
 #include "forms/drop_image.h"
 #include "forms/form_font.h"
@@ -73,6 +74,7 @@ MainForm* MainForm::Instance() {
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   InitPictures();
+  InstallAccessibleRoles();
   g_instance = this;
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -90,6 +92,10 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   Image1->setGeometry(platform::TwipsRect(180, 360, 480, 480));
   Image1->setAlignment(Qt::AlignCenter);
   Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/drop_picture.xpm")));
+  Image1->setAccessibleName(QStringLiteral("Dateien und Ordner hierher ziehen"));
+  Image1->setAccessibleDescription(QString::fromUtf8(
+      "Ziehen Sie Dateien und Ordner auf dieses Bild, oder fügen Sie im Dateimanager kopierte "
+      "Dateien mit Strg+V ein: ihre Namen kommen als Liste in die Zwischenablage."));
   SetBorder(false);
 
   for (const ButtonSpec& row : kButtons) {
@@ -101,6 +107,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
     const std::int16_t index = row.index;
     connect(button, &QPushButton::clicked, this, [this, index] { Btn_Click(index); });
   }
+  NameButtonsForAccessibility(this);
   // Keyboard order: the buttons top to bottom (the frame takes no focus).
   setTabOrder(Btn[0], Btn[1]);
   setTabOrder(Btn[1], Btn[2]);

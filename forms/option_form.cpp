@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "about/program.h"
+#include "forms/accessibility.h"
 #include "forms/form_font.h"
 #include "forms/main_form.h"
 #include "options/options.h"
@@ -67,6 +68,7 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
     const auto index = static_cast<std::int16_t>(i);
     connect(button, &QRadioButton::clicked, this, [this, index] { Opt_Click(index); });
   }
+  NameButtonsForAccessibility(this);
   // The frames take no focus, so the keyboard order is that of the buttons alone; a frame
   // put into the order would drag its buttons along.
   QWidget* previous = nullptr;

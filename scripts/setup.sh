@@ -14,6 +14,8 @@ packages=(
   xvfb openbox xdotool xclip x11-utils libxcb1-dev
   # a Wayland session: a compositor with a headless backend, and Qt's Wayland platform
   weston qt6-wayland
+  # what a screen reader sees: a session bus, the AT-SPI services and their Python bindings
+  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 packages+=("$@")
 
