@@ -81,7 +81,7 @@ InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
   label->setObjectName(QStringLiteral("Label0"));
   label->setGeometry(platform::TwipsRect(1140, 120, 8115, 5415));
   QFont label_font(QStringLiteral("Arial"));
-  label_font.setPointSizeF(9.75);
+  label_font.setPointSizeF(DesignPoints(9.75));
   label_font.setWeight(QFont::Normal);
   label->setFont(label_font);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -44,7 +44,7 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
   setFixedSize(platform::TwipsToPixels(4845), platform::TwipsToPixels(3975));
 
   QFont frame_font = font();
-  frame_font.setPointSizeF(8.25);
+  frame_font.setPointSizeF(DesignPoints(8.25));
   frame_font.setWeight(QFont::Bold);
   // The buttons show in the dialog's own font at regular weight, not in the frame's.
   QFont button_font = font();

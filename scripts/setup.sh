@@ -16,6 +16,8 @@ packages=(
   weston qt6-wayland
   # what a screen reader sees: a session bus, the AT-SPI services and their Python bindings
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # a desktop's font setting, through a real platform theme
+  qt6ct
 )
 packages+=("$@")
 

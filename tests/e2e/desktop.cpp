@@ -218,6 +218,7 @@ void Program::Launch() {
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config_.Path()));
   env.insert(QStringLiteral("PATH"),
              QString::fromStdString(tools_.Path()) + QStringLiteral(":") + env.value("PATH"));
+  for (const QString& name : extra_env_.keys()) env.insert(name, extra_env_.value(name));
   process_ = std::make_unique<QProcess>();
   process_->setProcessEnvironment(env);
   process_->setProcessChannelMode(QProcess::ForwardedChannels);

@@ -75,6 +75,8 @@ class Program {
   void Start();
   // Starts the program without waiting for a window on the X desktop.
   void Launch();
+  // Sets a variable of the program's environment for the starts that follow.
+  void SetEnv(const QString& name, const QString& value) { extra_env_.insert(name, value); }
   // Ends it with "&Ende" (or, failing that, SIGTERM); returns the exit code.
   int End();
   // Ends it with SIGTERM; returns the exit code.
@@ -103,6 +105,7 @@ class Program {
   testing::TempDir config_;
   testing::TempDir tools_;
   std::unique_ptr<QProcess> process_;
+  QProcessEnvironment extra_env_;
   QString main_window_;
 };
 
