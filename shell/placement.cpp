@@ -47,7 +47,7 @@ void SetTopmost(platform::Window& window, std::int16_t flag) {
   if (flag != 0 && !ToldNoTopmost && !services.system->CanPlaceWindows()) {
     ToldNoTopmost = true;
     services.messages->Show(
-        "Diese Arbeitsumgebung lässt Programme kein Fenster über anderen halten.\r"
+        "Diese Arbeitsumgebung erlaubt Programmen nicht, ein Fenster über anderen zu halten.\r"
         "„Immer oben“ bleibt gewählt und wirkt, wenn Namvoro! unter X11 läuft.",
         platform::MsgIcon::kInformation, kAppTitle);
   }

@@ -207,7 +207,7 @@ TEST_F(PlacementTest, WhereProgramsCannotPlaceWindowsPositionsStayAndTopmostIsEx
   ORBSAMMLUNG::SetTopmost(window, -1);
   ASSERT_EQ(fake.messages.shown.size(), 1u);
   EXPECT_EQ(fake.messages.shown[0].text,
-            "Diese Arbeitsumgebung lässt Programme kein Fenster über anderen halten.\r"
+            "Diese Arbeitsumgebung erlaubt Programmen nicht, ein Fenster über anderen zu halten.\r"
             "„Immer oben“ bleibt gewählt und wirkt, wenn Namvoro! unter X11 läuft.");
   EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
   EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
