@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFont>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
-#include <QFont>
 #include <algorithm>
 #include <cmath>
 
