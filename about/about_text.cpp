@@ -14,14 +14,18 @@ std::string AboutText(int current_year) {
   text += VersionText(kVersionShort);
   text += " \u2013 für leichtes Dokumentieren von Dateilisten und Verzeichnissen.";
   text += "\r\r";
-  text += "Copyright \u00a9 " + std::to_string(kFirstYear) + "\u2013" +
-          std::to_string(current_year) + " " + std::string(kMakerName) + ".";
+  text += CopyrightText(current_year);
   text += "\r\r";
   text +=
       "Verbesserungsvorschläge sind mir immer gern willkommen. Weitere interessante Tools und "
       "Infos finden Sie auf meiner Web-Site unter ";
   text += MapLetterCase(kMakerWebHost, LetterCase::kUpper);
   return text;
+}
+
+std::string CopyrightText(int current_year) {
+  return "Copyright \u00a9 " + std::to_string(kFirstYear) + "\u2013" +
+         std::to_string(current_year) + " " + std::string(kMakerName) + ".";
 }
 
 std::string UpdateSearchLink() {

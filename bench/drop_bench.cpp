@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -52,6 +53,18 @@ int main(int argc, char** argv) {
     settle.start();
     while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
+
+  // A message the drop shows (folders that could not be read, entries that vanished) is
+  // printed and answered, as a user would read and close it.
+  QTimer answer;
+  answer.setInterval(50);
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      std::fprintf(stderr, "message: %s\n", qPrintable(box->text().replace('\n', " | ")));
+      box->accept();
+    }
+  });
+  answer.start();
 
   QMimeData dropped;
   dropped.setUrls({QUrl::fromLocalFile(QDir(QString::fromLocal8Bit(argv[1])).absolutePath())});

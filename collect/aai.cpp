@@ -1,76 +1,133 @@
 #include "collect/aai.h"
 
+#include <unordered_set>
 #include <vector>
 
+#include "collect/listing_reader.h"
+#include "collect/walk_notes.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 
 namespace namvoro::AAI {
 
 PathArray FoundFiles;
 PathArray FoundDirs;
-PathArray UnreadableDirs;
 
 namespace {
 
 // Entries of one listing between two yields: a folder of a million files must not stop the
-// window for as long as its listing takes. The results keep their order.
+// window for as long as its entries take. The results keep their order.
 constexpr std::size_t kEntriesBetweenYields = 8192;
 
-// The all-entries mask: read-only, hidden, system, directory and archive.
-constexpr int kAllEntries = platform::kReadOnly | platform::kHidden | platform::kSystem |
-                            platform::kDirectory | platform::kArchive;
+// Listings asked for ahead of the walk and not yet taken: enough to keep every read in
+// flight busy, few enough that waiting listings hold little memory.
+constexpr std::size_t kListingsAhead = 2 * ListingReader::kReadsInFlight;
 
-// Lists one directory into FoundFiles and FoundDirs and appends its subdirectories to
-// `pending`, in the order found. Returns false when the directory is one of `open_dirs` (a
-// link back to a directory the walk is inside) and was therefore not listed.
-bool ListDirectory(const std::string& path, std::int16_t ignore_access_errors,
-                   std::vector<platform::DirId>& open_dirs, PathArray& pending,
-                   std::vector<std::size_t>& pending_depth, std::size_t depth) {
-  platform::FileSystem& fs = *platform::Current().files;
-  std::string dir = path;
+struct DirIdHash {
+  std::size_t operator()(const platform::DirId& id) const {
+    return std::hash<std::uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+  }
+};
+using DirIdSet = std::unordered_set<platform::DirId, DirIdHash>;
+
+// The directories still to walk, the last one next, and whether each one's listing has been
+// asked for ahead.
+struct Pending {
+  PathArray paths;
+  std::vector<char> requested{0};  // element 0 unused, like the paths'
+
+  void Push(std::string_view path) {
+    paths.Append(path);
+    requested.push_back(0);
+  }
+  void Pop() {
+    paths.RemoveLast();
+    requested.pop_back();
+  }
+};
+
+std::string AsDirectory(std::string_view path) {
+  std::string dir(path);
   if (dir.empty() || dir.back() != platform::kPathSeparator)
     dir.push_back(platform::kPathSeparator);
+  return dir;
+}
 
-  std::string name;
-  platform::DirId id;
-  try {
-    name = fs.Dir(dir, kAllEntries);
-    id = fs.ListedDirId();
-  } catch (const platform::PlatformError& e) {
-    // A folder the user may not read yields no entries; the drop reports it at its end.
-    if (e.Number() != platform::kErrPathFileAccess) throw;
-    UnreadableDirs.Append(path);
-    name.clear();
+// Asks for the listings that the walk will take next: the directories at the top of the
+// stack, read from the top down.
+void ReadAhead(ListingReader& reader, Pending& pending) {
+  if (!reader.ReadsAhead()) return;
+  std::size_t room = kListingsAhead - std::min(kListingsAhead, reader.Outstanding());
+  std::vector<std::size_t> wanted;
+  for (std::size_t i = pending.paths.UBound(); i >= 1 && room > 0; --i) {
+    if (pending.requested[i] != 0) continue;
+    wanted.push_back(i);
+    --room;
   }
-  for (const auto& open : open_dirs) {
-    if (!name.empty() && open == id) return false;
+  // The one asked for last is read first.
+  for (auto it = wanted.rbegin(); it != wanted.rend(); ++it) {
+    reader.Request(AsDirectory(pending.paths[*it]));
+    pending.requested[*it] = 1;
   }
-  open_dirs.push_back(id);
+}
+
+// Goes through one directory's listing into FoundFiles and FoundDirs and pushes its
+// subdirectories onto `pending`, in the order found. Returns false when the walk has
+// entered the directory already (reached again through a link) and therefore did not list
+// it again.
+bool ListDirectory(const std::string& path, const std::string& dir,
+                   const platform::Listing& listing, std::int16_t ignore_access_errors, bool top,
+                   DirIdSet& entered, Pending& pending) {
+  if (!listing.opened) {
+    const platform::PlatformError& e = *listing.failure;
+    // A folder the user may not read yields no entries, and one deleted since it was
+    // listed is skipped; the drop reports both at its end.
+    if (e.Number() == platform::kErrPathFileAccess) {
+      DropNotes().unreadable_dirs.Add(path);
+      return true;
+    }
+    if (e.Number() == platform::kErrFileNotFound && !top) {
+      DropNotes().vanished.Add(path);
+      return true;
+    }
+    throw e;
+  }
+  // Each real directory is entered once per walk: however many links lead to it, the walk
+  // stays as large as what is really there, and no cycle of links recurses.
+  if (!entered.insert(listing.id).second) return false;
 
   std::string full;
-  std::size_t listed = 0;
-  while (!name.empty()) {
-    if (name.front() != '.' && name.find('?') == std::string::npos) {
+  std::size_t next_failure = 0;
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    const std::string_view name = listing.Name(i);
+    if (name.front() == '.') {
+      // Hidden, like everything below it.
+    } else if (!platform::ShowableName(name)) {
+      // It would break the one-name-per-line text; the user learns of it after the drop.
       full.assign(dir).append(name);
-      int attr = -1;
-      try {
-        attr = fs.EntryAttr(full);
-      } catch (const platform::PlatformError& e) {
-        if (e.Number() != platform::kErrPathFileAccess || ignore_access_errors == 0) throw;
-      }
-      if (attr >= 0) {
-        if (attr & platform::kDirectory) {
-          pending.Append(full);
-          pending_depth.push_back(depth + 1);
-          FoundDirs.Append(full);
-        } else {
-          FoundFiles.Append(full);
+      DropNotes().unshowable_names.Add(platform::EscapedName(full));
+    } else {
+      full.assign(dir).append(name);
+      const int attr = listing.attrs[i];
+      if (attr < 0) {
+        while (listing.entry_failures[next_failure].first < i) ++next_failure;
+        const platform::PlatformError& e = listing.entry_failures[next_failure].second;
+        if (e.Number() == platform::kErrFileNotFound) {
+          DropNotes().vanished.Add(full);
+        } else if (e.Number() != platform::kErrPathFileAccess || ignore_access_errors == 0) {
+          throw e;
         }
+      } else if (attr & platform::kDirectory) {
+        pending.Push(full);
+        FoundDirs.Append(full);
+      } else {
+        FoundFiles.Append(full);
       }
     }
-    name = fs.Dir();
-    if (++listed % kEntriesBetweenYields == 0) platform::DoEvents();
+    if ((i + 1) % kEntriesBetweenYields == 0) platform::DoEvents();
   }
+  // Reading the listing failed after the entries it gave.
+  if (listing.failure) throw *listing.failure;
   return true;
 }
 
@@ -79,32 +136,32 @@ bool ListDirectory(const std::string& path, std::int16_t ignore_access_errors,
 // The walk is depth first: a directory is listed to its end, then its subdirectories are
 // walked from the last found to the first. It keeps its own stack of directories still to
 // walk rather than calling itself, so that a tree thousands of levels deep cannot exhaust
-// the program's stack.
+// the program's stack. Listings are read ahead in that order where the file system allows
+// it; the walk takes them in its own order, so what it finds and what it reports are the
+// same either way.
 void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
                      std::int16_t IgnoreAccessErrors) {
   if (ResetResults != 0) {
     FoundFiles.Reset();
     FoundDirs.Reset();
-    UnreadableDirs.Reset();
   }
-  PathArray pending;                          // directories still to walk; the last one next
-  std::vector<std::size_t> pending_depth{0};  // their depth below Path, element 0 unused
-  // The directories from Path down to the one being listed. A link back to one of them is
-  // recorded as found but not entered again, so no cycle recurses.
-  std::vector<platform::DirId> open_dirs;
+  ListingReader reader(*platform::Current().files);
+  Pending pending;
+  DirIdSet entered;
 
   std::string next = Path;
-  std::size_t depth = 0;
+  bool top = true;
   for (;;) {
-    open_dirs.resize(depth);
-    if (ListDirectory(next, IgnoreAccessErrors, open_dirs, pending, pending_depth, depth)) {
-      platform::DoEvents();
-    }
-    if (pending.UBound() == 0) break;
-    next.assign(pending[pending.UBound()]);
-    depth = pending_depth.back();
-    pending.RemoveLast();
-    pending_depth.pop_back();
+    const std::string dir = AsDirectory(next);
+    const platform::Listing listing = reader.Take(dir);
+    const bool listed =
+        ListDirectory(next, dir, listing, IgnoreAccessErrors, top, entered, pending);
+    ReadAhead(reader, pending);
+    if (listed) platform::DoEvents();
+    top = false;
+    if (pending.paths.UBound() == 0) break;
+    next.assign(pending.paths[pending.paths.UBound()]);
+    pending.Pop();
   }
 }
 

@@ -12,13 +12,12 @@ namespace namvoro::AAI {
 // element 0 is never a result.
 extern PathArray FoundFiles;
 extern PathArray FoundDirs;
-// Directories whose listing was refused (permission denied) during the last expansion.
-extern PathArray UnreadableDirs;
 
 // Walks the tree below `Path` (with or without trailing separator) into FoundFiles and
-// FoundDirs. A non-zero `ResetResults` empties them first. With `IgnoreAccessErrors` non-zero
-// an entry whose attributes fail with the access error is skipped; otherwise that error
-// goes to the caller. Any other failure goes to the caller with the results so far kept.
+// FoundDirs; folders it cannot read and names it cannot show go to DropNotes(). A non-zero
+// `ResetResults` empties them first. With `IgnoreAccessErrors` non-zero an entry whose attributes
+// fail with the access error is skipped; otherwise that error goes to the caller. Any other failure
+// goes to the caller with the results so far kept.
 void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
                      std::int16_t IgnoreAccessErrors);
 

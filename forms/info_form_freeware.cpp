@@ -1,9 +1,7 @@
 #include "forms/info_form_freeware.h"
 
-#include <QBitmap>
 #include <QFrame>
 #include <QLabel>
-#include <QPixmap>
 #include <QPointer>
 
 #include "about/about_text.h"
@@ -13,6 +11,7 @@
 #include "forms/accessibility.h"
 #include "forms/clickable_image.h"
 #include "forms/form_font.h"
+#include "forms/pictures.h"
 #include "forms/wrapping_button.h"
 #include "platform/qt_services.h"
 #include "shell/help.h"
@@ -41,10 +40,6 @@ constexpr ButtonSpec kButtons[] = {
 constexpr double kSmallScreenWidth = 640;
 constexpr double kSmallScreenHeight = 480;
 
-// The pointer over the banner: a hand whose fingertip is the hot spot.
-constexpr int kLinkCursorHotX = 10;
-constexpr int kLinkCursorHotY = 1;
-
 }  // namespace
 
 InfoFormFreeware* InfoFormFreeware::Loaded() {
@@ -64,10 +59,9 @@ InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
   Image1 = new ClickableImage(this);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(platform::TwipsRect(90, 120, 915, 6135));
-  Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/banner.png")));
+  Image1->setPixmap(pictures::Draw(QStringLiteral("banner"), Image1->size()));
   Image1->setScaledContents(true);
-  Image1->setCursor(QCursor(QPixmap(QStringLiteral(":/pictures/link_cursor.xpm")), kLinkCursorHotX,
-                            kLinkCursorHotY));
+  Image1->setCursor(pictures::LinkCursor());
   Image1->setToolTip(QString::fromUtf8(
       "Klicken Sie hier, um noch mehr interessante Vostrand-Programme kennenzulernen ..."));
   Image1->setAccessibleName(QString::fromUtf8("Website von Vostrand Software öffnen"));

@@ -1,9 +1,13 @@
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "about/command_line.h"
+#include "about/program.h"
 #include "forms/main_form.h"
 #include "forms/program_services.h"
 #include "platform/qt_services.h"
@@ -12,7 +16,8 @@
 
 namespace {
 
-bool HasDisplay() {
+bool HasDisplay(const namvoro::CommandLineAnswer& command_line) {
+  if (!command_line.platform.empty()) return true;
   for (const char* var : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(var);
     if (value != nullptr && *value != '\0') return true;
@@ -20,10 +25,22 @@ bool HasDisplay() {
   return false;
 }
 
+int CurrentYear() {
+  const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  return static_cast<int>(std::chrono::year_month_day(today).year());
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (!HasDisplay()) {
+  const namvoro::CommandLineAnswer command_line = namvoro::ReadCommandLine(
+      std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0), CurrentYear());
+  if (!command_line.run) {
+    std::fputs(command_line.out.c_str(), stdout);
+    std::fputs(command_line.err.c_str(), stderr);
+    return command_line.exit_status;
+  }
+  if (!HasDisplay(command_line)) {
     std::fputs(
         "Namvoro! braucht eine grafische Oberfläche, aber es ist keine Anzeige gesetzt "
         "(DISPLAY oder WAYLAND_DISPLAY).\n"
@@ -47,7 +64,8 @@ int main(int argc, char* argv[]) {
   args.push_back(nullptr);
   QApplication app(args_count, args.data());
   QApplication::setApplicationName(QStringLiteral("Namvoro!"));
-  QApplication::setDesktopFileName(QStringLiteral("namvoro"));
+  // The desktop matches the window to its entry and icon through this name.
+  QApplication::setDesktopFileName(QString::fromLatin1(namvoro::kAppId));
 
   const namvoro::ProgramServices services;
 

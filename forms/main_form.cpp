@@ -4,10 +4,8 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <new>
@@ -16,23 +14,21 @@
 #include "about/program.h"
 #include "collect/aai.h"
 #include "collect/entry_format.h"
+#include "collect/walk_notes.h"
 #include "forms/accessibility.h"
 #include "forms/command_button.h"
 #include "forms/drop_image.h"
 #include "forms/form_font.h"
 #include "forms/info_form_freeware.h"
 #include "forms/option_form.h"
+#include "forms/pictures.h"
 #include "options/module1.h"
 #include "options/options.h"
+#include "platform/names.h"
 #include "platform/qt_services.h"
 #include "shell/help.h"
 #include "shell/placement.h"
 #include "shell/strings.h"
-
-// The pictures live in a static library; their registration has to be asked for.
-static void InitPictures() {
-  Q_INIT_RESOURCE(pictures);
-}
 
 namespace namvoro {
 
@@ -55,9 +51,6 @@ constexpr int kProgressIntervalMs = 250;
 // Names added to the list between two yields to the event loop.
 constexpr std::size_t kNamesBetweenYields = 16384;
 
-// How many unreadable folders the closing message names.
-constexpr std::size_t kUnreadableNamed = 3;
-
 bool On(int flag) {
   return OptionFlags[static_cast<std::size_t>(flag)] != 0;
 }
@@ -73,15 +66,12 @@ MainForm* MainForm::Instance() {
 }
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
-  InitPictures();
   InstallAccessibleRoles();
   g_instance = this;
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(FormFont(font()));
-  QIcon icon(QStringLiteral(":/pictures/icon32.xpm"));
-  icon.addFile(QStringLiteral(":/pictures/icon16.xpm"));
-  setWindowIcon(icon);
+  setWindowIcon(pictures::ProgramIcon());
   setFixedSize(platform::TwipsToPixels(915), platform::TwipsToPixels(2670));
 
   DropFrame = new QGroupBox(QStringLiteral("Namen"), this);
@@ -91,7 +81,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(platform::TwipsRect(180, 360, 480, 480));
   Image1->setAlignment(Qt::AlignCenter);
-  Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/drop_picture.xpm")));
+  Image1->setPixmap(pictures::Draw(QStringLiteral("drop_picture"), QSize(32, 32)));
   Image1->setAccessibleName(QStringLiteral("Dateien und Ordner hierher ziehen"));
   Image1->setAccessibleDescription(QString::fromUtf8(
       "Ziehen Sie Dateien und Ordner auf dieses Bild, oder fügen Sie im Dateimanager kopierte "
@@ -210,42 +200,47 @@ void MainForm::OnDropped(const QMimeData& data) {
 }
 
 void MainForm::RunDrop(const platform::DataObject& Data) {
-  const std::string title = kAppTitle;
-  auto& messages = *platform::Current().messages;
   drop_running_ = true;
   Image1->SetRefusingDrops(true);
   platform::ClearStop();
-  unreadable_dirs_.clear();
-  drop_clock_.start();
-  progress_timer_->start();
+  DropNotes().Clear();
+  std::string failure;  // the message of a drop that ended early, "" when it was stopped
+  bool completed = false;
   try {
     Image1_OLEDragDrop(Data);
-    EndProgress();
-    ReportUnreadableDirs();
+    completed = true;
   } catch (const platform::WorkStopped&) {
-    EndProgress();
-    Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
-    SetBorder(false);
   } catch (const platform::PlatformError& e) {
-    EndProgress();
-    Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
-    SetBorder(false);
-    messages.Show("Die Namen konnten nicht gesammelt werden.\r" + e.Path() + "\r" + e.Reason() +
-                      "\rDie Zwischenablage wurde nicht verändert.",
-                  platform::MsgIcon::kInformation, title);
+    failure = "Die Namen konnten nicht gesammelt werden.\r" + e.Path() + "\r" + e.Reason() +
+              "\rDie Zwischenablage wurde nicht verändert.";
   } catch (const std::bad_alloc&) {
-    EndProgress();
-    Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
-    SetBorder(false);
-    messages.Show(
-        "Für so viele Namen reicht der Speicher nicht.\rDie Zwischenablage wurde nicht verändert.",
-        platform::MsgIcon::kInformation, title);
+    failure =
+        "Für so viele Namen reicht der Speicher nicht.\rDie Zwischenablage wurde nicht verändert.";
   }
-  unreadable_dirs_.clear();
   EndProgress();
+  // However the drop ended, what it collected goes back at once, to the system too: after
+  // running out of memory is when memory is scarcest.
+  Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
+  AAI::FoundFiles.Reset();
+  AAI::FoundDirs.Reset();
+  platform::ReturnFreeMemory();
+  if (completed) {
+    ReportWalkNotes();
+  } else {
+    SetBorder(false);
+    if (!failure.empty()) {
+      platform::Current().messages->Show(failure, platform::MsgIcon::kInformation, kAppTitle);
+    }
+  }
+  DropNotes().Clear();
   drop_running_ = false;
   platform::ClearStop();
   Image1->SetRefusingDrops(false);
+}
+
+void MainForm::StartProgress() {
+  drop_clock_.start();
+  progress_timer_->start();
 }
 
 void MainForm::ShowProgress() {
@@ -269,17 +264,32 @@ void MainForm::EndProgress() {
   setWindowTitle(QString::fromUtf8(kAppTitle));
 }
 
-void MainForm::ReportUnreadableDirs() {
-  if (unreadable_dirs_.empty()) return;
-  const std::size_t n = unreadable_dirs_.size();
-  std::string text =
-      n == 1
-          ? "1 Verzeichnis konnte nicht gelesen werden (Zugriff verweigert):"
-          : std::to_string(n) + " Verzeichnisse konnten nicht gelesen werden (Zugriff verweigert):";
-  for (std::size_t i = 0; i < n && i < kUnreadableNamed; ++i) text += "\r" + unreadable_dirs_[i];
-  if (n > kUnreadableNamed) text += "\r...";
-  text += "\rIhre Inhalte fehlen in der Liste.";
-  platform::Current().messages->Show(text, platform::MsgIcon::kInformation, kAppTitle);
+void MainForm::ReportWalkNotes() {
+  const std::string text = WalkNotesText(DropNotes());
+  DropNotes().Clear();
+  if (!text.empty()) {
+    platform::Current().messages->Show(text, platform::MsgIcon::kInformation, kAppTitle);
+  }
+}
+
+void MainForm::ReportUnusableName(const std::string& name) {
+  platform::Current().messages->Show(
+      "Der Verzeichnisname '" + platform::EscapedName(name) +
+          "'\renthält ungültige Zeichen und wird daher nicht berücksichtigt.",
+      platform::MsgIcon::kNone, kAppTitle);
+}
+
+int MainForm::DroppedAttr(const std::string& name) {
+  try {
+    return platform::Current().files->GetAttr(name);
+  } catch (const platform::PlatformError& e) {
+    // A file manager that cannot decode a name's bytes sends U+FFFD in their place; such a
+    // path names nothing, and it is the name that is at fault, not the drop.
+    if (e.Number() == platform::kErrFileNotFound && platform::HoldsReplacementCharacter(name)) {
+      return -1;
+    }
+    throw;
+  }
 }
 
 void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
@@ -291,21 +301,18 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
   }
   Module1::ListIndex = On(Module1::kSorted) ? 1 : 0;
   SetBorder(true);
+  StartProgress();
   const int n = Data.FilesCount();
   for (int i = 1; i <= n; ++i) {
     const std::string name = Data.Files(i);
-    if (name.find('?') != std::string::npos) {
-      services.messages->Show(
-          "Der Verzeichnisname '" + name +
-              "'\renthält ungültige Zeichen und wird daher nicht berücksichtigt.",
-          platform::MsgIcon::kNone, kAppTitle);
-    } else if (services.files->GetAttr(name) & platform::kDirectory) {
+    if (!platform::ShowableName(name)) {
+      ReportUnusableName(name);
+    } else if (const int attr = DroppedAttr(name); attr < 0) {
+      ReportUnusableName(name);
+    } else if (attr & platform::kDirectory) {
       if (!On(Module1::kFileNamesOnly)) AddToList(name);
       if (On(Module1::kExpandDirs)) {
         AAI::ExpandDirectory(name, -1, 0);
-        for (std::size_t k = 1; k <= AAI::UnreadableDirs.UBound(); ++k) {
-          unreadable_dirs_.emplace_back(AAI::UnreadableDirs[k]);
-        }
         if (!On(Module1::kDirNamesOnly)) AddAllToList(AAI::FoundFiles);
         if (!On(Module1::kFileNamesOnly)) AddAllToList(AAI::FoundDirs);
         // The names are in the list now; the memory goes back before the next folder.

@@ -68,8 +68,17 @@ class MainForm : public QWidget, public WidgetWindow {
   // Files pasted with Ctrl+V are taken like files dropped on the picture.
   void Paste();
   void SetBorder(bool on);
-  void ReportUnreadableDirs();
+  // The one message after a drop about what its list lacks, if it lacks anything.
+  void ReportWalkNotes();
+  // The message for a dropped name that cannot be used; the drop goes on without it.
+  void ReportUnusableName(const std::string& name);
+  // Attributes of a dropped path; -1 for a path that names nothing because a program put
+  // U+FFFD in place of bytes it could not decode. Throws PlatformError otherwise.
+  int DroppedAttr(const std::string& name);
 
+  // The title counts the names and the pointer shows that the program is busy while a
+  // collection runs longer than a moment.
+  void StartProgress();
   void ShowProgress();
   void EndProgress();
 
@@ -78,7 +87,6 @@ class MainForm : public QWidget, public WidgetWindow {
   QElapsedTimer drop_clock_;
   bool showing_progress_ = false;
   bool settings_error_reported_ = false;
-  std::vector<std::string> unreadable_dirs_;
 };
 
 }  // namespace namvoro

@@ -64,12 +64,4 @@ inline bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-// Codes 1 to 31: they would break the one-name-per-line text.
-inline bool HasControlCharacter(std::string_view s) {
-  for (const char c : s) {
-    if (c >= 1 && c <= 31) return true;
-  }
-  return false;
-}
-
 }  // namespace namvoro::fuzz

@@ -1,7 +1,7 @@
 // The text/uri-list of a drop comes from whatever program the user drags from. Two kinds of
-// input: any bytes as the payload, where every path that comes out must be one the program
-// can use; and a list this fuzzer encodes itself from names, where each usable name must
-// come back as it went in.
+// input: any bytes as the payload, where every path that comes out must be a whole local
+// path; and a list this fuzzer encodes itself from names, where each name must come back
+// byte for byte as it went in, text or not.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,17 +14,12 @@
 
 namespace {
 
-using namvoro::fuzz::HasControlCharacter;
-using namvoro::fuzz::IsValidUtf8;
 using namvoro::platform::LocalPathsFromUriList;
 
-void CheckUsable(const std::optional<std::vector<std::string>>& paths) {
+void CheckWhole(const std::optional<std::vector<std::string>>& paths) {
   if (!paths) return;
   for (const std::string& path : *paths) {
     FUZZ_CHECK(!path.empty() && path.front() == '/');
-    FUZZ_CHECK(!HasControlCharacter(path));
-    FUZZ_CHECK(path.find('\0') == std::string::npos);
-    FUZZ_CHECK(IsValidUtf8(path));
     FUZZ_CHECK(path.size() == 1 || path.back() != '/');
   }
 }
@@ -62,16 +57,11 @@ void CheckRoundTrip(std::string_view input) {
 
   std::string uri_list = (style & 32) != 0 ? "# from a drag source\r\n" : "";
   std::vector<std::string> expected;
-  // Names are separated by newlines. A name that is not usable as it stands cannot come
-  // back unchanged, and none on Linux holds a NUL byte: such names are left out.
+  // Names are separated by newlines.
   while (!input.empty()) {
     const std::size_t end = input.find('\n');
     const std::string_view name = input.substr(0, end);
     input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
-    if (!IsValidUtf8(name) || HasControlCharacter(name) ||
-        name.find('\0') != std::string_view::npos) {
-      continue;
-    }
     uri_list += Encode(name, style);
     uri_list += line_end;
     std::string path = "/" + std::string(name);
@@ -87,7 +77,7 @@ void CheckRoundTrip(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  CheckUsable(LocalPathsFromUriList(input));
+  CheckWhole(LocalPathsFromUriList(input));
   CheckRoundTrip(input);
   return 0;
 }

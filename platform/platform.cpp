@@ -2,6 +2,10 @@
 
 #include <cassert>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace namvoro::platform {
 namespace {
 Services g_services;
@@ -31,6 +35,12 @@ void ClearStop() {
 }
 bool StopRequested() {
   return g_stop;
+}
+
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace namvoro::platform

@@ -9,8 +9,6 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/names.h"
-
 namespace namvoro::platform {
 namespace {
 
@@ -124,6 +122,11 @@ std::string ReasonText(int err) {
       return "Ein-/Ausgabefehler";
     case ENOMEM:
       return "Nicht genügend Speicher";
+    case ENOSPC:
+    case EDQUOT:
+      return "Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
+    case EROFS:
+      return "Das Dateisystem ist schreibgeschützt";
     default:
       return "Systemfehler " + std::to_string(err);
   }
@@ -158,7 +161,7 @@ int PosixFileSystem::GetAttr(const std::string& path) {
 
 const std::string& PosixFileSystem::Dir(const std::string& path, int mask) {
   CloseListing();
-  entry_raw_.clear();
+  entry_name_.clear();
   const int fd = OpenLong(path, O_RDONLY | O_DIRECTORY);
   if (fd < 0) Throw(ErrorNumberOf(errno), path, errno);
   dir_ = fdopendir(fd);
@@ -193,13 +196,73 @@ const std::string& PosixFileSystem::Dir() {
     }
     const char* name = entry->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    entry_raw_ = name;
+    entry_name_ = name;
     entry_type_ = entry->d_type;
     if (!(mask_ & kHidden) && IsDotName(name)) continue;
     if (!(mask_ & kDirectory) && (EntryAttr(dir_path_ + name) & kDirectory)) continue;
-    NameFromBytes(entry_raw_, entry_name_);
     return entry_name_;
   }
+}
+
+ListingFunction PosixFileSystem::ConcurrentLister() {
+  return &ReadPosixListing;
+}
+
+Listing ReadPosixListing(const std::string& path) {
+  Listing listing;
+  const auto fail = [&](int err) {
+    listing.failure.emplace(ErrorNumberOf(err), path, ReasonText(err));
+  };
+  const int fd = OpenLong(path, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) {
+    fail(errno);
+    return listing;
+  }
+  DIR* dir = fdopendir(fd);
+  struct stat st;
+  if (dir == nullptr || fstat(fd, &st) != 0) {
+    const int err = errno;
+    if (dir != nullptr) {
+      closedir(dir);
+    } else {
+      close(fd);
+    }
+    fail(err);
+    return listing;
+  }
+  listing.opened = true;
+  listing.id = DirId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir);
+    if (entry == nullptr) {
+      if (errno != 0) fail(errno);
+      break;
+    }
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    const bool dot = IsDotName(name);
+    int attr;
+    switch (entry->d_type) {
+      case DT_DIR:
+        attr = AttrFromMode(S_IFDIR, dot);
+        break;
+      case DT_LNK:
+      case DT_UNKNOWN:
+        attr = StatAttr(fd, name, dot);
+        if (attr < 0) {
+          const int err = errno;
+          listing.entry_failures.emplace_back(
+              listing.size(), PlatformError(ErrorNumberOf(err), path + name, ReasonText(err)));
+        }
+        break;
+      default:
+        attr = AttrFromMode(S_IFREG, dot);
+    }
+    listing.Add(name, attr);
+  }
+  closedir(dir);
+  return listing;
 }
 
 DirId PosixFileSystem::ListedDirId() {
@@ -207,7 +270,7 @@ DirId PosixFileSystem::ListedDirId() {
 }
 
 int PosixFileSystem::EntryAttr(const std::string& full_path) {
-  const bool dot = IsDotName(entry_raw_.c_str());
+  const bool dot = IsDotName(entry_name_.c_str());
   switch (entry_type_) {
     case DT_DIR:
       return AttrFromMode(S_IFDIR, dot);
@@ -218,12 +281,11 @@ int PosixFileSystem::EntryAttr(const std::string& full_path) {
       return AttrFromMode(S_IFREG, dot);
   }
   const int fd = dir_ != nullptr ? dirfd(dir_) : AT_FDCWD;
-  const char* name = dir_ != nullptr ? entry_raw_.c_str() : full_path.c_str();
+  const char* name = dir_ != nullptr ? entry_name_.c_str() : full_path.c_str();
   const int attr = StatAttr(fd, name, dot);
   if (attr >= 0) return attr;
-  // An entry that vanished since it was listed counts as the access error.
   const int err = errno;
-  Throw(err == ENOENT ? kErrPathFileAccess : ErrorNumberOf(err), full_path, err);
+  Throw(ErrorNumberOf(err), full_path, err);
 }
 
 }  // namespace namvoro::platform

@@ -20,6 +20,7 @@ class PosixFileSystem final : public FileSystem {
   const std::string& Dir() override;
   DirId ListedDirId() override;
   int EntryAttr(const std::string& full_path) override;
+  ListingFunction ConcurrentLister() override;
 
  private:
   void CloseListing();
@@ -30,10 +31,13 @@ class PosixFileSystem final : public FileSystem {
   DirId dir_id_;
   // The entry last returned by Dir(): its name as the file system spells it, and its type
   // from the listing (DT_UNKNOWN where the listing did not say).
-  std::string entry_raw_;
+  std::string entry_name_;
   unsigned char entry_type_ = DT_UNKNOWN;
-  std::string entry_name_;  // entry_raw_ as the program sees it
 };
+
+// The whole listing of the directory `path` (ending in the separator), as ListingFunction
+// describes it: entry types from the listing, links and unknown types looked up.
+Listing ReadPosixListing(const std::string& path);
 
 // A German reason for the system error `err`, as shown to the user.
 std::string ReasonText(int err);

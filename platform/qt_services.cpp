@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/names.h"
 #include "platform/uri_list.h"
 
 namespace namvoro::platform {
@@ -28,12 +29,14 @@ void QtClipboard::SetText(std::string_view text) {
 
 void QtMessageBox::Show(const std::string& text, MsgIcon icon, const std::string& title) {
   // A lone carriage return separates lines; the dialog wants line feeds.
-  QString shown = QString::fromStdString(text);
+  QString shown = QString::fromStdString(ShortenedLines(text));
   shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
       .replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QMessageBox box(icon == MsgIcon::kInformation ? QMessageBox::Information : QMessageBox::NoIcon,
                   QString::fromStdString(title), shown, QMessageBox::Ok,
                   QApplication::activeWindow());
+  // Names in a message are there to be found again: the user can select and copy them.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   box.exec();
 }
 

@@ -34,6 +34,8 @@ void HandleTerminationSignals(std::function<void()> on_signal) {
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // The terminal or the session going away.
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace namvoro::platform

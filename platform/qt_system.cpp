@@ -1,6 +1,8 @@
 #include "platform/qt_system.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 #include <QApplication>
@@ -12,11 +14,13 @@
 #include <QWidget>
 #include <QWindow>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 
 #include "platform/kernel_release.h"
+#include "platform/posix_file_system.h"
 #include "platform/qt_services.h"
 
 namespace namvoro::platform {
@@ -42,10 +46,33 @@ QUrl TargetUrl(const std::string& file) {
   return QUrl(QStringLiteral("https://") + target, QUrl::TolerantMode);
 }
 
-std::unique_ptr<QSettings> Store(const std::string& app, const std::string& section) {
-  auto settings =
-      std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                  QString::fromStdString(app), QString::fromStdString(section));
+// The user's configuration folder by the XDG base directory rules: $XDG_CONFIG_HOME when it
+// is an absolute path (a relative one is to be ignored), otherwise ~/.config.
+std::string ConfigHome() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') {
+    const passwd* user = ::getpwuid(::getuid());
+    home = user != nullptr ? user->pw_dir : "/";
+  }
+  return std::string(home) + "/.config";
+}
+
+std::string SettingsFile(const std::string& app, const std::string& section) {
+  return ConfigHome() + "/" + app + "/" + section + ".ini";
+}
+
+// Whether something other than a file or a folder stands where the settings file belongs: a
+// FIFO or a device, which a reader would wait on or read without end. Such a thing is
+// never opened; the store then counts as unreadable.
+bool NoFileAt(const std::string& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+std::unique_ptr<QSettings> Store(const std::string& file) {
+  auto settings = std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat);
   settings->setFallbacksEnabled(false);
   return settings;
 }
@@ -59,6 +86,7 @@ std::string WriteFailureReason(const std::string& file) {
   if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
     return "Unter diesem Namen gibt es schon ein Verzeichnis.";
   }
+  if (NoFileAt(file)) return "Unter diesem Namen steht keine gewöhnliche Datei.";
   std::filesystem::path folder = std::filesystem::path(file).parent_path();
   int error = 0;
   for (;;) {
@@ -90,8 +118,14 @@ std::string WriteFailureReason(const std::string& file) {
     case EROFS:
       return "Das Dateisystem ist schreibgeschützt.";
     default:
-      return "Die Datei ließ sich nicht schreiben.";
+      break;
   }
+  // QSettings does not tell why; a full disk or a used-up quota is what remains to look for.
+  struct statvfs space {};
+  if (::statvfs(folder.c_str(), &space) == 0 && (space.f_bavail == 0 || space.f_favail == 0)) {
+    return ReasonText(ENOSPC) + ".";
+  }
+  return "Die Datei ließ sich nicht schreiben.";
 }
 
 }  // namespace
@@ -185,7 +219,9 @@ Date QtSystem::Today() {
 
 std::string QtSettingsStore::GetSetting(const std::string& app, const std::string& section,
                                         const std::string& key, const std::string& default_value) {
-  const auto settings = Store(app, section);
+  const std::string file = SettingsFile(app, section);
+  if (NoFileAt(file)) return default_value;
+  const auto settings = Store(file);
   const QVariant value = settings->value(QString::fromStdString(key));
   switch (value.typeId()) {
     case QMetaType::QString:
@@ -204,27 +240,26 @@ void QtSettingsStore::SaveSetting(const std::string& app, const std::string& sec
                                   const std::string& key, const std::string& value) {
   const QString name = QString::fromStdString(key);
   const QString text = QString::fromStdString(value);
+  const std::string file = SettingsFile(app, section);
+  if (NoFileAt(file)) throw PlatformError(kErrPathFileAccess, file, WriteFailureReason(file));
   QSettings::Status status;
-  QString file;
   {
-    const auto settings = Store(app, section);
+    const auto settings = Store(file);
     settings->setValue(name, text);
     settings->sync();
     status = settings->status();
-    file = settings->fileName();
   }
   if (status == QSettings::FormatError) {
     // Lines that QSettings cannot read give this status, and it hides whether the file was
     // written after all (QSettings keeps its first error). A fresh look tells: a write that
     // failed is still pending, is tried again when the file is opened next, and fails again.
-    const auto settings = Store(app, section);
+    const auto settings = Store(file);
     status = settings->status() == QSettings::NoError && settings->value(name) == text
                  ? QSettings::NoError
                  : QSettings::AccessError;
   }
   if (status != QSettings::NoError) {
-    throw PlatformError(kErrPathFileAccess, file.toStdString(),
-                        WriteFailureReason(file.toStdString()));
+    throw PlatformError(kErrPathFileAccess, file, WriteFailureReason(file));
   }
 }
 

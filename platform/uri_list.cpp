@@ -1,8 +1,5 @@
 #include "platform/uri_list.h"
 
-#include <algorithm>
-
-#include "platform/names.h"
 #include "platform/platform.h"
 
 namespace namvoro::platform {
@@ -54,11 +51,7 @@ std::optional<std::string> LocalPath(std::string_view uri) {
     uri.remove_prefix(slash);
   }
   if (uri.empty() || uri.front() != '/') return std::nullopt;
-  std::string bytes = PercentDecode(uri);
-  // No file name holds a NUL byte, and one in a path would cut it short at every call into
-  // the file system: it is an unusable byte like the others.
-  std::replace(bytes.begin(), bytes.end(), '\0', '?');
-  std::string path = NameFromBytes(bytes);
+  std::string path = PercentDecode(uri);
   while (path.size() > 1 && path.back() == kPathSeparator) path.pop_back();
   return path;
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libicu-dev libgtest-dev
+  qt6-base-dev qt6-svg-dev libicu-dev libgtest-dev
   clang-format
   # the sources of the locales that the tests of number notation compile (German, Pashto)
   locales

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "collect/aai.h"
+#include "collect/walk_notes.h"
 #include "platform/posix_file_system.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
@@ -62,19 +63,28 @@ TEST_F(ExpandDirectoryFake, TopLevelCallStartsAfreshNestedStyleCallAdds) {
   EXPECT_EQ(Results(FoundFiles), (Paths{"/D/A/A1/x", "/D/B/b1"}));
 }
 
-TEST_F(ExpandDirectoryFake, DotNamesAndUnusableNamesAreLeftOutSilently) {
+TEST_F(ExpandDirectoryFake, DotNamesAreLeftOutSilentlyNamesThatAreNoTextLineAreNoted) {
   auto& fs = fake.files;
   fs.AddDir("/D");
   fs.AddFile("/D/.hidden");
   fs.AddDir("/D/.git");
   fs.AddFile("/D/.git/config");
-  fs.AddFile("/D/bad?name");
+  fs.AddFile("/D/Wer bin ich?.mp3");
+  fs.AddDir("/D/Was nun?");
+  fs.AddFile("/D/Was nun?/a*b.txt");
+  fs.AddFile("/D/kaputt\xFF.txt");
+  fs.AddDir("/D/zeile\numbruch");
+  fs.AddFile("/D/zeile\numbruch/inner");
+  fs.AddFile("/D/.\xFF");  // hidden first: not noted
   fs.AddFile("/D/good");
-  fs.FailAttr("/D/bad?name", platform::kErrOther);  // never read
+  fs.FailAttr("/D/kaputt\xFF.txt", platform::kErrOther);  // never read
   ExpandDirectory("/D/", -1, 0);
-  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/good"}));
-  EXPECT_EQ(Results(FoundDirs), Paths{});
-  EXPECT_TRUE(fake.messages.shown.empty());
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/Wer bin ich?.mp3", "/D/good", "/D/Was nun?/a*b.txt"}));
+  EXPECT_EQ(Results(FoundDirs), (Paths{"/D/Was nun?"}));
+  EXPECT_EQ(DropNotes().unshowable_names.Count(), 2u);
+  EXPECT_EQ(DropNotes().unshowable_names.Named(),
+            (Paths{"/D/kaputt\\xFF.txt", "/D/zeile\\numbruch"}));
+  EXPECT_TRUE(fake.messages.shown.empty());  // the drop tells, after its text is written
 }
 
 TEST_F(ExpandDirectoryFake, AccessErrorIsSkippedOnlyWhenAsked) {
@@ -120,22 +130,27 @@ TEST_F(ExpandDirectoryFake, UnreadableFolderYieldsNothingAndIsNoted) {
   ExpandDirectory("/D", -1, 0);
   EXPECT_EQ(Results(FoundFiles), (Paths{"/D/open"}));
   EXPECT_EQ(Results(FoundDirs), (Paths{"/D/closed"}));
-  EXPECT_EQ(Results(AAI::UnreadableDirs), (Paths{"/D/closed"}));
+  EXPECT_EQ(DropNotes().unreadable_dirs.Named(), (Paths{"/D/closed"}));
 
   fs.FailListing("/D/closed", platform::kErrOther);
   EXPECT_THROW(ExpandDirectory("/D", -1, 0), platform::PlatformError);
 }
 
-TEST_F(ExpandDirectoryFake, LinkBackToAnAncestorIsRecordedButNotEntered) {
+TEST_F(ExpandDirectoryFake, EachRealFolderIsEnteredOnceHoweverManyLinksLeadToIt) {
   auto& fs = fake.files;
   fs.AddDir("/D");
   fs.AddDir("/D/S");
   fs.AddFile("/D/S/f");
-  fs.AddDirLink("/D/S/up", "/D");
-  fs.AddDirLink("/D/twin", "/D/S");  // a sibling: entered normally
+  fs.AddDirLink("/D/S/up", "/D");    // back to the folder being walked
+  fs.AddDirLink("/D/twin", "/D/S");  // walked first (last found), so S is entered there
   ExpandDirectory("/D", -1, 0);
-  EXPECT_EQ(Results(FoundDirs), (Paths{"/D/S", "/D/twin", "/D/twin/up", "/D/S/up"}));
-  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/twin/f", "/D/S/f"}));
+  EXPECT_EQ(Results(FoundDirs), (Paths{"/D/S", "/D/twin", "/D/twin/up"}));
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/twin/f"}));
+  EXPECT_EQ(fake.files.listed, (Paths{"/D/", "/D/twin/", "/D/twin/up/", "/D/S/"}));
+
+  // A second walk starts afresh; so does each dropped folder.
+  ExpandDirectory("/D/S", -1, 0);
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/S/f"}));
 }
 
 TEST_F(ExpandDirectoryFake, EmptyFolderLeavesNoResults) {

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "collect/aai.h"
+#include "collect/walk_notes.h"
 #include "platform/posix_file_system.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
@@ -45,7 +48,22 @@ std::string Outcome(const std::string& root) {
            e.Path().substr(std::min(e.Path().size(), root.size() + 1)) + ": " + e.Reason();
   }
   std::string text = "files: " + relative(AAI::FoundFiles) + "; dirs: " + relative(AAI::FoundDirs);
-  if (AAI::UnreadableDirs.UBound() != 0) text += "; unreadable: " + relative(AAI::UnreadableDirs);
+  const auto noted = [&](const NotedPaths& paths) {
+    std::vector<std::string> named;
+    for (const auto& path : paths.Named()) named.push_back(path.substr(root.size() + 1));
+    std::sort(named.begin(), named.end());
+    std::string text = std::to_string(paths.Count());
+    for (const auto& name : named) text += " " + name;
+    return text;
+  };
+  if (DropNotes().unreadable_dirs.Count() != 0) {
+    text += "; unreadable: " + noted(DropNotes().unreadable_dirs);
+  }
+  if (DropNotes().unshowable_names.Count() != 0) {
+    text += "; no text: " + noted(DropNotes().unshowable_names);
+  }
+  if (DropNotes().vanished.Count() != 0) text += "; vanished: " + noted(DropNotes().vanished);
+  DropNotes().Clear();
   return text;
 }
 
@@ -103,14 +121,19 @@ class WalkFaults : public ::testing::Test {
 
 TEST_F(WalkFaults, LinksAndUnusableNames) {
   tmp.MakeFile("t/a/f");
-  Link("b", "a");                  // a sibling folder: walked under its own name
+  tmp.MakeFile("draussen/g");
+  Link("b", "../draussen");        // a folder outside: walked under the link's name
   Link("a/hoch", "..");            // back to an ancestor: recorded, not entered
   Link("selbst", "selbst");        // a loop: a file of its own
   Link("tot", "nirgends");         // dangling: a file of its own
   tmp.MakeFile("t/caf\xE9.txt");   // not UTF-8
   tmp.MakeFile("t/zwei\nZeilen");  // would break the one-name-per-line text
+  tmp.MakeFile("t/Wer bin ich?.mp3");
+  tmp.MakeFile("t/a*b.txt");
   tmp.MakeFile("t/.versteckt/g");
-  EXPECT_EQ(Outcome(root), "files: a/f b/f selbst tot; dirs: a a/hoch b b/hoch");
+  EXPECT_EQ(Outcome(root),
+            "files: Wer bin ich?.mp3 a*b.txt a/f b/g selbst tot; dirs: a a/hoch b; "
+            "no text: 2 caf\\xE9.txt zwei\\nZeilen");
 }
 
 TEST_F(WalkFaults, FoldersTheUserMayNotRead) {
@@ -122,7 +145,7 @@ TEST_F(WalkFaults, FoldersTheUserMayNotRead) {
   chmod((root + "/zu").c_str(), 0333);  // no read: nothing listed, the walk goes on
   chmod((root + "/nx").c_str(), 0644);  // read, no search: names listed, nothing entered
   EXPECT_EQ(InChild([&] { return Outcome(root); }, true),
-            "files: a nx/g; dirs: nx nx/sub zu; unreadable: nx/sub zu");
+            "files: a nx/g; dirs: nx nx/sub zu; unreadable: 2 nx/sub zu");
 }
 
 TEST_F(WalkFaults, ATreeDeeperThanAPathCanBeLong) {
@@ -175,7 +198,45 @@ TEST_F(WalkFaults, SixteenDescriptorsAreEnough) {
   EXPECT_EQ(outcome, "2 40");
 }
 
-TEST_F(WalkFaults, AFolderDeletedWhileTheWalkRunsEndsItWithItsName) {
+TEST_F(WalkFaults, AWebOfLinksIsWalkedOncePerRealFolder) {
+  // Each level holds the next one and two links to it: 3^12 paths, 13 real folders.
+  constexpr int kLevels = 12;
+  std::string level = "t";
+  for (int i = 0; i < kLevels; ++i) {
+    tmp.MakeDir(level + "/n");
+    tmp.MakeLink(level + "/x", "n");
+    tmp.MakeLink(level + "/y", "n");
+    level += "/n";
+  }
+  tmp.MakeFile(level + "/ende");
+  ExpandDirectory(root, -1, 0);
+  EXPECT_EQ(AAI::FoundDirs.UBound(), 3u * kLevels);
+  ASSERT_EQ(AAI::FoundFiles.UBound(), 1u);
+  EXPECT_TRUE(AAI::FoundFiles[1].ends_with("/ende"));
+}
+
+TEST_F(WalkFaults, AFolderMountedTwiceIsEnteredOnce) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount";
+  tmp.MakeFile("t/a/f");
+  tmp.MakeDir("t/b");
+  const std::string outcome = InChild(
+      [&] {
+        // A mount of our own, seen by this process only.
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount((root + "/a").c_str(), (root + "/b").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+          return std::string("no mount");
+        }
+        ExpandDirectory(root, -1, 0);
+        return std::to_string(AAI::FoundFiles.UBound()) + " " +
+               std::to_string(AAI::FoundDirs.UBound());
+      },
+      false);
+  if (outcome == "no mount") GTEST_SKIP() << "mounting is not allowed here";
+  EXPECT_EQ(outcome, "1 2");
+}
+
+TEST_F(WalkFaults, WhatVanishesWhileTheWalkRunsIsSkippedAndNoted) {
   tmp.MakeFile("t/a/x");
   tmp.MakeFile("t/f");
   // The yield after the first listing: the user deletes the folder about to be walked.
@@ -184,8 +245,10 @@ TEST_F(WalkFaults, AFolderDeletedWhileTheWalkRunsEndsItWithItsName) {
     const std::string command = "rm -r '" + root + "/a'";
     ASSERT_EQ(std::system(command.c_str()), 0);
   };
-  EXPECT_EQ(Outcome(root), "error 53 a/: Datei oder Verzeichnis nicht gefunden");
-  EXPECT_EQ(AAI::FoundFiles.UBound(), 1u);  // what was found stays
+  EXPECT_EQ(Outcome(root), "files: f; dirs: a; vanished: 1 a");
+
+  // The folder dropped is no entry of a listing: its loss ends the walk with its name.
+  EXPECT_EQ(Outcome(root + "/weg"), "error 53 : Datei oder Verzeichnis nicht gefunden");
 }
 
 TEST(WalkFaultsFake, AnEntryThatVanishesBeforeItsAttributesAreRead) {
@@ -196,16 +259,10 @@ TEST(WalkFaultsFake, AnEntryThatVanishesBeforeItsAttributesAreRead) {
   fake.files.before_entry_attr = [&](const std::string& path) {
     if (path == "/D/weg") fake.files.Remove(path);
   };
-  try {
-    ExpandDirectory("/D", -1, 0);
-    ADD_FAILURE() << "a vanished entry counts as the access error and ends the walk";
-  } catch (const platform::PlatformError& e) {
-    EXPECT_EQ(e.Number(), platform::kErrPathFileAccess);
-    EXPECT_EQ(e.Path(), "/D/weg");
-  }
-  ExpandDirectory("/D", -1, -1);  // skipped where access errors are ignored
+  ExpandDirectory("/D", -1, 0);
   ASSERT_EQ(AAI::FoundFiles.UBound(), 1u);
   EXPECT_EQ(AAI::FoundFiles[1], "/D/da");
+  EXPECT_EQ(DropNotes().vanished.Named(), std::vector<std::string>{"/D/weg"});
 }
 
 }  // namespace

@@ -244,6 +244,16 @@ int Program::Terminate() {
   return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
 }
 
+long Program::PeakMemoryKiB() const {
+  if (!process_) return 0;
+  QFile status(QStringLiteral("/proc/%1/status").arg(process_->processId()));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+  }
+  return 0;
+}
+
 bool Program::Running() const {
   if (!process_) return false;
   process_->waitForFinished(0);  // without an event loop the end is noticed only here
@@ -263,6 +273,26 @@ bool Program::AnswerMessageBox(int timeout_ms) {
   const QString box = *MessageBox();
   TheDesktop().Key(box, QStringLiteral("Return"));
   return WaitFor([&] { return !MessageBox().has_value(); }, timeout_ms);
+}
+
+std::optional<QString> Program::CopyMessageBoxText(int timeout_ms) {
+  if (!WaitFor([&] { return MessageBox().has_value(); }, timeout_ms)) return std::nullopt;
+  Pause(200);
+  const QString box = *MessageBox();
+  const auto before = TheDesktop().Clipboard();
+  // A click into the text beside the icon, then select all and copy.
+  TheDesktop().Click(box, 120, 25);
+  TheDesktop().Key(box, QStringLiteral("ctrl+a"));
+  TheDesktop().Key(box, QStringLiteral("ctrl+c"));
+  std::optional<QString> text;
+  WaitFor(
+      [&] {
+        const auto clipboard = TheDesktop().Clipboard();
+        if (clipboard && clipboard != before) text = QString::fromUtf8(*clipboard);
+        return text.has_value();
+      },
+      timeout_ms);
+  return text;
 }
 
 void Program::ClickButton(int index) const {

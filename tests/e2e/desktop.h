@@ -82,12 +82,18 @@ class Program {
   // Ends it with SIGTERM; returns the exit code.
   int Terminate();
   bool Running() const;
+  // The most memory the running program has held so far (VmHWM), in KiB; 0 when unknown.
+  long PeakMemoryKiB() const;
 
   const QString& MainWindow() const { return main_window_; }
   // A message box of the program, if one is open.
   std::optional<QString> MessageBox() const;
   // Waits for a message box and answers it with Return; false when none came.
   bool AnswerMessageBox(int timeout_ms = 10000);
+  // Waits for a message box and copies its text as a user can (click into it, Ctrl+A,
+  // Ctrl+C); the box stays open and the clipboard then holds its text. Nothing when no box
+  // came or nothing was copied.
+  std::optional<QString> CopyMessageBoxText(int timeout_ms = 10000);
 
   // Clicks the main window's button 0, 1, 2 or 4.
   void ClickButton(int index) const;

@@ -80,12 +80,84 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 "a.txt\r\nb.txt\r\nc.txt\r\nx.txt\r\nz.doc\r\n"},
         DropRow{"PlainTextIsNoFileList", nullptr, {"--text", "nur Text"}, 1, "vorher"},
-        DropRow{"NameWithQuestionMarkIsReportedTheRestArrives",
-                nullptr,
+        DropRow{"NameWithQuestionMarkArrivesLikeAnyOther",
+                "10100011000110",
                 {"z.doc", "wer?.txt"},
-                1,
-                "z.doc\r\n"}),
+                0,
+                "{T}/z.doc\r\n{T}/wer?.txt\r\n"}),
     [](const ::testing::TestParamInfo<DropRow>& info) { return std::string(info.param.name); });
+
+TEST(OddNamesForReal, AFolderOfNamesThatLinuxAllowsTheOneThatIsNoTextIsNamedAfterTheWrite) {
+  testing::TempDir tree;
+  for (const char* name : {"Wer bin ich?.mp3", "a*b.txt", "normal.txt", "kaputt\xFF.txt"}) {
+    tree.MakeFile(std::string("Namen/") + name);
+  }
+  Program program;
+  program.Start();
+  TheDesktop().SetClipboard(kOldText);
+  DragToPicture(program, {QString::fromStdString(tree.Path()) + "/Namen"});
+  EXPECT_TRUE(WaitFor([] {
+    return TheDesktop().Clipboard() == "a*b.txt\r\nnormal.txt\r\nWer bin ich?.mp3\r\n";
+  })) << TheDesktop().Clipboard().value_or("(none)").constData();
+  const auto message = program.CopyMessageBoxText();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_TRUE(message->contains(QString::fromStdString(tree.Path()) + "/Namen/kaputt\\xFF.txt"))
+      << message->toStdString();
+  EXPECT_TRUE(program.AnswerMessageBox());
+  EXPECT_EQ(program.End(), 0);
+}
+
+TEST(OddNamesForReal, CtrlVOfAPathThatAFileManagerCouldNotDecode) {
+  testing::TempDir tree;
+  tree.MakeFile("a.txt");
+  tree.MakeFile("b.txt");
+  Program program;
+  program.Start();
+  const QByteArray t = "file://" + QByteArray::fromStdString(tree.Path());
+  QProcess xclip;
+  xclip.setProcessEnvironment(TheDesktop().Environment());
+  xclip.start("xclip", {"-i", "-selection", "clipboard", "-t", "text/uri-list"});
+  xclip.write(t + "/a.txt\r\n" + t + "/caf%EF%BF%BD.txt\r\n" + t + "/b.txt\r\n");
+  xclip.closeWriteChannel();
+  xclip.waitForFinished(10000);
+  TheDesktop().Key(program.MainWindow(), "ctrl+v");
+  const auto message = program.CopyMessageBoxText();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_TRUE(message->contains(QString::fromUtf8("'") + QString::fromStdString(tree.Path()) +
+                                QString::fromUtf8("/caf\uFFFD.txt'\nenthält ungültige Zeichen")))
+      << message->toStdString();
+  EXPECT_TRUE(program.AnswerMessageBox());
+  EXPECT_TRUE(WaitFor([] { return TheDesktop().Clipboard() == "a.txt\r\nb.txt\r\n"; }))
+      << TheDesktop().Clipboard().value_or("(none)").constData();
+  EXPECT_FALSE(program.MessageBox().has_value());
+  EXPECT_EQ(program.End(), 0);
+}
+
+// Folders full of links that lead back and across: each walk ends within seconds, with
+// memory in proportion to what is there. /sys gives its list; /proc gives its list or, where
+// another user's process may not be looked into, says so.
+TEST(HostileTreesForReal, SysAndProcEndWithBoundedMemory) {
+  for (const QString folder : {"/sys", "/proc"}) {
+    SCOPED_TRACE(folder.toStdString());
+    Program program;
+    program.StoreSetting("Options", "10100011000110");  // full paths, drop order, expanded
+    program.Start();
+    TheDesktop().SetClipboard(kOldText);
+    DragToPicture(program, {folder});
+    EXPECT_TRUE(WaitFor(
+        [&] { return program.MessageBox().has_value() || TheDesktop().Clipboard() != kOldText; },
+        120000));
+    while (program.AnswerMessageBox(3000)) {
+    }
+    const auto text = TheDesktop().Clipboard().value_or("");
+    if (folder == "/sys") {
+      EXPECT_TRUE(text.startsWith("/sys\r\n/sys/")) << text.left(200).constData();
+      EXPECT_GT(text.count('\n'), 1000);
+    }
+    EXPECT_LT(program.PeakMemoryKiB(), 1024 * 1024);
+    EXPECT_EQ(program.End(), 0);
+  }
+}
 
 TEST(PasteForReal, CtrlVTakesFilesCopiedInAFileManager) {
   testing::TempDir tree;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QThread>
@@ -83,13 +84,23 @@ TEST(InstalledProgram, FindsItsHelpAndComesWithDesktopEntryAndIcon) {
   TheDesktop().Run(QStringLiteral(NAMVORO_CMAKE),
                    {"--install", QStringLiteral(NAMVORO_BUILD_DIR), "--prefix", root}, &code);
   ASSERT_EQ(code, 0);
-  EXPECT_TRUE(QFile::exists(root + "/share/icons/hicolor/32x32/apps/namvoro.xpm"));
-  QFile entry(root + "/share/applications/namvoro.desktop");
+  // One application id names the desktop entry, the metainfo file and the icon.
+  const QString id = QStringLiteral("example.vostrand.Namvoro");
+  QFile entry(root + "/share/applications/" + id + ".desktop");
   ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
   const QString desktop_entry = QString::fromUtf8(entry.readAll());
   EXPECT_TRUE(desktop_entry.contains("\nName=Namvoro!\n"));
   EXPECT_TRUE(desktop_entry.contains("\nExec=namvoro"));
-  EXPECT_TRUE(desktop_entry.contains("\nIcon=namvoro\n"));
+  EXPECT_TRUE(desktop_entry.contains("\nIcon=" + id + "\n"));
+  EXPECT_TRUE(QFile::exists(root + "/share/metainfo/" + id + ".metainfo.xml"));
+  EXPECT_TRUE(QFile::exists(root + "/share/icons/hicolor/scalable/apps/" + id + ".svg"));
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const QString png =
+        QStringLiteral("%1/share/icons/hicolor/%2x%2/apps/%3.png").arg(root).arg(size).arg(id);
+    EXPECT_EQ(QImage(png).size(), QSize(size, size)) << png.toStdString();
+  }
+  EXPECT_TRUE(QFile::exists(root + "/share/man/man1/namvoro.1.gz"));
+  EXPECT_TRUE(QFile::exists(root + "/share/man/de/man1/namvoro.1.gz"));
 
   Program program(root + "/bin/namvoro");
   program.Start();

@@ -11,11 +11,19 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <new>
+
+#include <unistd.h>
 
 #include "collect/aai.h"
+#include "collect/walk_notes.h"
 #include "forms/drop_image.h"
 #include "forms/info_form_freeware.h"
 #include "forms/option_form.h"
@@ -70,11 +78,14 @@ class MainFormDrop : public ::testing::Test {
     QCoreApplication::processEvents();
     return drop.isAccepted();
   }
+  // Drops file URLs of `paths`, byte for byte, as a file manager sends them.
   bool DropPaths(const std::vector<std::string>& paths) {
-    QList<QUrl> urls;
-    for (const auto& p : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(p)));
+    QByteArray uri_list;
+    for (const auto& p : paths) {
+      uri_list += "file://" + QByteArray::fromStdString(p).toPercentEncoding("/") + "\r\n";
+    }
     auto mime = std::make_unique<QMimeData>();
-    mime->setUrls(urls);
+    mime->setData("text/uri-list", uri_list);
     return Drop(mime.get());
   }
 
@@ -187,6 +198,12 @@ TEST_F(MainFormDrop, NonFilePayloadsGetTheirMessageAndChangeNothing) {
   text->setText("hallo");
   auto web = std::make_unique<QMimeData>();
   web->setUrls({QUrl("https://www.vostrand.example/")});
+  // While the message waits, the title stays: no names are being collected.
+  fake.messages.on_show = [this] {
+    QThread::msleep(700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.windowTitle(), "Namvoro!");
+  };
   for (QMimeData* mime : {text.get(), web.get()}) {
     fake.messages.shown.clear();
     ASSERT_TRUE(Drop(mime));
@@ -200,19 +217,44 @@ TEST_F(MainFormDrop, NonFilePayloadsGetTheirMessageAndChangeNothing) {
   EXPECT_EQ(fake.events.beeps, 0);
 }
 
-TEST_F(MainFormDrop, NameWithQuestionMarkIsReportedAndSkipped) {
-  fake.files.AddFile("/a");
-  fake.files.AddFile("/b");
-  fake.files.AddFile("/wer?");
-  fake.files.FailAttr("/wer?", platform::kErrOther);  // never read
-  ASSERT_TRUE(DropPaths({"/a", "/wer?", "/b"}));
-  ASSERT_EQ(fake.messages.shown.size(), 1u);
-  EXPECT_EQ(fake.messages.shown[0].text,
-            "Der Verzeichnisname '/wer?'\renthält ungültige Zeichen und wird daher nicht "
-            "berücksichtigt.");
-  EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kNone);
-  EXPECT_EQ(fake.clipboard.text, "/a\r\n/b\r\n");
-  EXPECT_EQ(fake.events.yields, 3);  // one after every item, the skipped one too
+TEST_F(MainFormDrop, DroppedNamesThatCannotBeUsedAreReportedOneByOneTheRestArrives) {
+  auto& fs = fake.files;
+  fs.AddFile("/a");
+  fs.AddFile("/Wer bin ich?.mp3");
+  fs.AddFile("/a*b.txt");
+  fs.AddFile("/\xEF\xBF\xBD echt");  // U+FFFD in a name that exists
+  fs.AddFile("/kaputt\xFF");
+  fs.FailAttr("/kaputt\xFF", platform::kErrOther);  // never read
+  const struct {
+    std::string dropped;
+    const char* shown;  // the name in the message; nullptr: it arrives
+  } cases[] = {
+      {"/Wer bin ich?.mp3", nullptr},
+      {"/a*b.txt", nullptr},
+      {"/\xEF\xBF\xBD echt", nullptr},
+      {"/kaputt\xFF", "/kaputt\\xFF"},
+      {"/zwei\nZeilen", "/zwei\\nZeilen"},
+      {"/trenner\xE2\x80\xA8", "/trenner\\u2028"},
+      {std::string("/nul\0", 5), "/nul\\x00"},
+      {"/Dolphin \xEF\xBF\xBD.txt", "/Dolphin \xEF\xBF\xBD.txt"},  // names nothing
+  };
+  for (const auto& c : cases) {
+    fake.messages.shown.clear();
+    fake.events.yields = 0;
+    ASSERT_TRUE(DropPaths({"/a", c.dropped, "/a"}));
+    EXPECT_EQ(fake.events.yields, 3) << c.dropped;  // one after every item, skipped or not
+    if (c.shown == nullptr) {
+      EXPECT_TRUE(fake.messages.shown.empty()) << c.dropped;
+      EXPECT_EQ(fake.clipboard.text, "/a\r\n" + c.dropped + "\r\n/a\r\n");
+      continue;
+    }
+    EXPECT_EQ(fake.clipboard.text, "/a\r\n/a\r\n") << c.dropped;
+    ASSERT_EQ(fake.messages.shown.size(), 1u) << c.dropped;
+    EXPECT_EQ(fake.messages.shown[0].text,
+              std::string("Der Verzeichnisname '") + c.shown +
+                  "'\renthält ungültige Zeichen und wird daher nicht berücksichtigt.");
+    EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kNone);
+  }
 }
 
 TEST_F(MainFormDrop, FailureEndsTheDropCleanlyAndLeaksNothingIntoTheNext) {
@@ -236,18 +278,38 @@ TEST_F(MainFormDrop, FailureEndsTheDropCleanlyAndLeaksNothingIntoTheNext) {
   EXPECT_EQ(fake.clipboard.text, "/z\r\n");
 }
 
-TEST_F(MainFormDrop, UnreadableFoldersAreNamedAfterTheTextIsWritten) {
+TEST_F(MainFormDrop, WhatTheListLacksIsToldOnceAfterTheTextIsWritten) {
   auto& fs = fake.files;
   fs.AddDir("/D");
   fs.AddFile("/D/f");
   fs.AddDir("/D/zu");
   fs.FailListing("/D/zu", platform::kErrPathFileAccess);
-  fake.messages.on_show = [this] { EXPECT_EQ(fake.clipboard.text, "/D\r\n/D/f\r\n/D/zu\r\n"); };
-  ASSERT_TRUE(DropPaths({"/D"}));
+  fs.AddFile("/D/kaputt\xFF.txt");
+  fs.AddDir("/E");
+  fs.AddFile("/E/zeile\numbruch.txt");
+  fake.messages.on_show = [this] {
+    EXPECT_EQ(fake.clipboard.text, "/D\r\n/D/f\r\n/D/zu\r\n/E\r\n");
+  };
+  ASSERT_TRUE(DropPaths({"/D", "/E"}));
   ASSERT_EQ(fake.messages.shown.size(), 1u);
-  EXPECT_NE(fake.messages.shown[0].text.find("1 Verzeichnis konnte nicht gelesen werden"),
-            std::string::npos);
-  EXPECT_NE(fake.messages.shown[0].text.find("\r/D/zu"), std::string::npos);
+  EXPECT_EQ(fake.messages.shown[0].text, WalkNotesText([] {
+              WalkNotes notes;
+              notes.unreadable_dirs.Add("/D/zu");
+              notes.unshowable_names.Add("/D/kaputt\\xFF.txt");
+              notes.unshowable_names.Add("/E/zeile\\numbruch.txt");
+              return notes;
+            }()));
+  EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
+
+  // Nothing of it reaches the next drop, nor a drop that fails.
+  fake.messages.shown.clear();
+  fake.messages.on_show = nullptr;
+  ASSERT_TRUE(DropPaths({"/D/f"}));
+  EXPECT_TRUE(fake.messages.shown.empty());
+  fs.FailAttr("/D/f", platform::kErrOther);
+  ASSERT_TRUE(DropPaths({"/E", "/D"}));
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_EQ(fake.messages.shown[0].text.find("Die Namen konnten nicht gesammelt werden."), 0u);
 }
 
 TEST_F(MainFormDrop, SecondDropIsRefusedWhileOneRunsAndEndeStopsIt) {
@@ -313,13 +375,16 @@ TEST_F(MainFormDrop, DropDataAtTheBoundary) {
       EXPECT_EQ(fake.clipboard.text, c.text) << c.data.constData();
     }
   }
-  // A name with bytes that are no UTF-8 arrives with "?" in their place and is reported.
+  // Names arrive as the bytes they are; one that is no text is reported with its escapes, and
+  // so is a path with U+FFFD that names nothing, as a file manager sends for such a name.
   auto mime = std::make_unique<QMimeData>();
-  mime->setData("text/uri-list", "file:///caf%E9\r\nfile:///x\r\n");
+  mime->setData("text/uri-list",
+                "file:///caf%E9\r\nfile:///x\r\nfile:///caf%EF%BF%BD\r\nfile:///x\r\n");
   ASSERT_TRUE(Drop(mime.get()));
-  ASSERT_EQ(fake.messages.shown.size(), 1u);
-  EXPECT_NE(fake.messages.shown[0].text.find("'/caf?'"), std::string::npos);
-  EXPECT_EQ(fake.clipboard.text, "/x\r\n");
+  ASSERT_EQ(fake.messages.shown.size(), 2u);
+  EXPECT_NE(fake.messages.shown[0].text.find("'/caf\\xE9'"), std::string::npos);
+  EXPECT_NE(fake.messages.shown[1].text.find("'/caf\xEF\xBF\xBD'"), std::string::npos);
+  EXPECT_EQ(fake.clipboard.text, "/x\r\n/x\r\n");
 }
 
 TEST_F(MainFormDrop, FilesPastedWithCtrlVAreTakenLikeADrop) {
@@ -405,10 +470,130 @@ TEST_F(MainFormDrop, ALongDropShowsItsProgressAndEscapeStopsIt) {
   EXPECT_EQ(form.Liste[0].ListCount(), 0u);
 }
 
+TEST(MessageBoxes, AMessageWithAPathOfAMegabyteFitsTheScreen) {
+  const std::string path = "/tmp/" + std::string(1 << 20, 'x') + "/ende.txt";
+  QRect shown;
+  QRect screen;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    shown = box->frameGeometry();
+    screen = box->screen()->availableGeometry();
+    box->close();
+  });
+  platform::QtMessageBox().Show(
+      "Die Namen konnten nicht gesammelt werden.\r" + path + "\rDer Pfad ist zu lang",
+      platform::MsgIcon::kInformation, "Namvoro!");
+  EXPECT_LE(shown.width(), screen.width());
+  EXPECT_LE(shown.height(), screen.height());
+  EXPECT_GT(shown.height(), 0);
+}
+
 TEST_F(MainFormDrop, MoveOnlyDragsAreRefused) {
   auto mime = std::make_unique<QMimeData>();
   mime->setUrls({QUrl::fromLocalFile("/x")});
   EXPECT_FALSE(Drop(mime.get(), Qt::MoveAction));
+}
+
+// A tree made up as it is listed, so that a large one costs the test no memory: /G holds
+// the folders S0 to S3, each with `files` files of long names. `on_entry` runs before each
+// file's attributes are read.
+class GeneratedTree final : public platform::FileSystem {
+ public:
+  explicit GeneratedTree(int files) : files_(files) {}
+  int GetAttr(const std::string& /*path*/) override { return platform::kDirectory; }
+  const std::string& Dir(const std::string& path, int /*mask*/) override {
+    top_ = path == "/G/";
+    next_ = 0;
+    id_ = platform::DirId{7, std::hash<std::string>()(path)};
+    return Dir();
+  }
+  const std::string& Dir() override {
+    const int count = top_ ? 4 : files_;
+    name_ = next_ == count ? std::string()
+            : top_         ? "S" + std::to_string(next_)
+                           : std::to_string(next_) + std::string(200, 'x');
+    ++next_;
+    return name_;
+  }
+  platform::DirId ListedDirId() override { return id_; }
+  int EntryAttr(const std::string& /*full_path*/) override {
+    if (on_entry) on_entry();
+    return top_ ? platform::kDirectory : platform::kArchive;
+  }
+  std::function<void()> on_entry;
+
+ private:
+  int files_;
+  bool top_ = false;
+  int next_ = 0;
+  platform::DirId id_;
+  std::string name_;
+};
+
+// Resident memory of this process.
+std::size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(MainFormDrop, MemoryGoesBackAtOnceWhenADropIsStoppedOrRunsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory back on purpose";
+#endif
+  constexpr std::size_t kMiB = 1024 * 1024;
+  GeneratedTree tree(50000);  // 4 x 50,000 paths of about 215 bytes: over 40 MiB
+  fake.UseFiles(&tree);
+  SetFlags("01100011000110");  // sorted, so the names are kept twice over
+  std::size_t peak = 0;
+  const auto measure = [&] { peak = std::max(peak, ResidentBytes()); };
+  const struct {
+    const char* how;
+    std::function<void()> on_yield;
+    std::function<void()> on_entry;
+    const char* message;  // start of the message shown, "" for none
+  } cases[] = {
+      {"Escape after three folders",
+       [&] {
+         measure();
+         if (AAI::FoundFiles.UBound() == 150000) {
+           QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+           QCoreApplication::sendEvent(form.Btn[0], &escape);
+         }
+       },
+       nullptr, ""},
+      {"out of memory in the last folder", [&] { measure(); },
+       [&, entries = 0]() mutable {
+         if (++entries == 180000) throw std::bad_alloc();
+       },
+       "Für so viele Namen reicht der Speicher nicht."},
+  };
+  for (const auto& c : cases) {
+    fake.messages.shown.clear();
+    fake.clipboard.operations.clear();
+    platform::ReturnFreeMemory();
+    const std::size_t idle = ResidentBytes();
+    peak = idle;
+    fake.events.on_yield = c.on_yield;
+    tree.on_entry = c.on_entry;
+    std::size_t when_told = 0;
+    fake.messages.on_show = [&] { when_told = ResidentBytes(); };
+    ASSERT_TRUE(DropPaths({"/G"}));
+    const std::size_t after = ResidentBytes();
+    EXPECT_TRUE(fake.clipboard.operations.empty()) << c.how;
+    EXPECT_GT(peak, idle + 30 * kMiB) << c.how;  // the drop did hold the names
+    EXPECT_LT(after, idle + 4 * kMiB) << c.how << ": " << (after - idle) / kMiB << " MiB kept";
+    if (*c.message == 0) {
+      EXPECT_TRUE(fake.messages.shown.empty()) << c.how;
+    } else {
+      ASSERT_EQ(fake.messages.shown.size(), 1u) << c.how;
+      EXPECT_EQ(fake.messages.shown[0].text.find(c.message), 0u) << c.how;
+      EXPECT_LT(when_told, idle + 4 * kMiB) << c.how;  // given back before the message
+    }
+  }
+  fake.UseFiles(nullptr);
 }
 
 TEST_F(MainFormDrop, RealFoldersSortedWithoutPath) {

@@ -200,8 +200,7 @@ TEST_F(OptionFormTest, OptionenButtonShowsTheDialogModallyUntilItIsClosed) {
 // saved says so, naming the file and why; later clicks and the end of the run stay quiet.
 TEST_F(OptionFormTest, AFailingSaveIsReportedOnceAndTheDialogGoesOn) {
   testing::TempDir config;
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                     QString::fromStdString(config.Path()));
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.Path()));
   const std::string ini = config.MakeDir("Vostrand Software/Namvoro!.ini");
   static platform::QtSettingsStore store;  // outlives the fixture, which may still reach it
   platform::Services services = platform::Current();

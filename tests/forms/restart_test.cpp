@@ -2,6 +2,7 @@
 // (SIGTERM), look at what it stored, start it again.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -40,6 +42,11 @@ struct RunOptions {
   std::string locale;
   // Called while the program runs, before it is ended.
   std::function<void()> while_running;
+  // The signal that ends the run, as the desktop or the terminal sends it.
+  int signal = SIGTERM;
+  // Further environment for the program, and the folder it starts in (empty: the test's).
+  std::map<QString, QString> environment;
+  std::string working_directory;
 };
 
 class RestartTest : public ::testing::Test {
@@ -53,6 +60,10 @@ class RestartTest : public ::testing::Test {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(config.Path()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const auto& [name, value] : run.environment) env.insert(name, value);
+    if (!run.working_directory.empty()) {
+      program.setWorkingDirectory(QString::fromStdString(run.working_directory));
+    }
     if (!run.locale.empty()) {
       env.insert("LC_ALL", QString::fromStdString(run.locale));
       const std::string locales = testing::CompiledLocaleFolder(run.locale);
@@ -72,7 +83,7 @@ class RestartTest : public ::testing::Test {
     QThread::msleep(200);  // let the window come up
     EXPECT_FALSE(program.waitForFinished(0)) << "the program ended by itself";
     if (run.while_running) run.while_running();
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ::kill(static_cast<pid_t>(program.processId()), run.signal);
     EXPECT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     return program.exitCode();
@@ -193,6 +204,11 @@ TEST_F(RestartTest, StartsAndEndsCleanlyWhenTheSettingsCannotBeWritten) {
          config.MakeFile("Vostrand Software/Namvoro!.ini",
                          "[General]\nOptions=10100011000101\n_Top=300\n_Left=450\n");
        }},
+      {"a FIFO stands where the settings file belongs", false,
+       [&] {
+         config.MakeDir("Vostrand Software");
+         ASSERT_EQ(mkfifo(IniPath().toLocal8Bit().constData(), 0644), 0);
+       }},
   };
   // The program, run as nobody, must reach the folders that root made.
   std::filesystem::permissions(
@@ -212,15 +228,39 @@ TEST_F(RestartTest, StartsAndEndsCleanlyWhenTheSettingsCannotBeWritten) {
     const bool existed = std::filesystem::exists(folder);
     const std::string ini = IniPath().toStdString();
     const auto type = std::filesystem::status(ini).type();
-    const std::string bytes = testing::ReadFile(ini);
+    // Only a file is read; a FIFO would wait for a writer.
+    const auto contents = [&] {
+      return std::filesystem::is_regular_file(ini) ? testing::ReadFile(ini) : std::string();
+    };
+    const std::string bytes = contents();
     RunOptions run;
     run.as_nobody = c.as_nobody;
     EXPECT_EQ(RunOnce(run), 0);
     EXPECT_EQ(std::filesystem::exists(folder), existed);
     EXPECT_EQ(std::filesystem::status(ini).type(), type);
-    EXPECT_EQ(testing::ReadFile(ini), bytes);
+    EXPECT_EQ(contents(), bytes);
   }
   if (left_out > 0) GTEST_SKIP() << left_out << " rows need root to run as the user nobody";
+}
+
+// A terminal or session that goes away (SIGHUP) ends the program as cleanly as SIGTERM; a
+// relative XDG_CONFIG_HOME counts for nothing, as the XDG base directory rules say.
+TEST_F(RestartTest, HangUpAndARelativeConfigurationFolder) {
+  RunOptions hang_up;
+  hang_up.signal = SIGHUP;
+  ASSERT_EQ(RunOnce(hang_up), 0);
+  EXPECT_FALSE(Value("_Top").empty());
+
+  testing::TempDir home;
+  testing::TempDir start;
+  RunOptions relative;
+  relative.environment = {{"XDG_CONFIG_HOME", "relativ/config"},
+                          {"HOME", QString::fromStdString(home.Path())}};
+  relative.working_directory = start.Path();
+  ASSERT_EQ(RunOnce(relative), 0);
+  EXPECT_FALSE(std::filesystem::exists(start.Path() + "/relativ"));
+  EXPECT_TRUE(
+      std::filesystem::is_regular_file(home.Path() + "/.config/Vostrand Software/Namvoro!.ini"));
 }
 
 // "_Top" is read in the notation of the user's locale; what cannot be read centres the

@@ -1,11 +1,14 @@
 // The settings store on real files: what it reads from a damaged file and what it leaves of
 // it, how a write that fails shows, and two programs writing at the same time.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QProcess>
 #include <QSettings>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -85,8 +88,7 @@ class SettingsStoreTest : public ::testing::Test {
   // The store works below `folder` from now on. Each case takes a folder of its own: QSettings
   // keeps what it read of a file for as long as the file's size and time stay the same.
   void Use(const testing::TempDir& folder) {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       QString::fromStdString(folder.Path()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder.Path()));
     ini_ = folder.Path() + "/Vostrand Software/Namvoro!.ini";
   }
   const std::string& Ini() const { return ini_; }
@@ -204,6 +206,12 @@ TEST_F(SettingsStoreTest, AWriteThatFailsNamesTheFileAndTheReason) {
          EXPECT_EQ(chown(folder.c_str(), 65534, 65534), 0);
        },
        "Zugriff verweigert: keine Schreibberechtigung für „" + Ini() + "“."},
+      {"a FIFO stands where the file belongs", false,
+       [&] {
+         config.MakeDir("Vostrand Software");
+         ASSERT_EQ(mkfifo(Ini().c_str(), 0644), 0);
+       },
+       "Unter diesem Namen steht keine gewöhnliche Datei."},
   };
   // The writer, run as nobody, must reach the folders that root made.
   std::filesystem::permissions(
@@ -220,15 +228,43 @@ TEST_F(SettingsStoreTest, AWriteThatFailsNamesTheFileAndTheReason) {
     std::filesystem::remove_all(folder);
     c.make();
     const auto type = std::filesystem::status(Ini()).type();
-    const std::string before = testing::ReadFile(Ini());
+    // Only a file is read; a FIFO would wait for a writer.
+    const auto contents = [&] {
+      return std::filesystem::is_regular_file(Ini()) ? testing::ReadFile(Ini()) : std::string();
+    };
+    const std::string before = contents();
     const WriterResult result =
         Finish(StartWriter(config.Path(), {"1", "Options=10100011000101"}, c.as_nobody));
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.output, (std::vector<std::string>{Ini(), c.reason}));
     EXPECT_EQ(std::filesystem::status(Ini()).type(), type);
-    EXPECT_EQ(testing::ReadFile(Ini()), before);
+    EXPECT_EQ(contents(), before);
+    // Reading gives the defaults, and at once.
+    if (type == std::filesystem::file_type::fifo) {
+      EXPECT_EQ(Get("Options", kDefaultOptions), kDefaultOptions);
+    }
   }
   if (left_out > 0) GTEST_SKIP() << left_out << " rows need root to run as the user nobody";
+}
+
+// On a full disk the message says so, as the system does.
+TEST_F(SettingsStoreTest, AFullDiskIsNamedAsTheReason) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+  const std::string disk = config.MakeDir("klein");
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "mounting is not allowed here";
+  }
+  {
+    std::ofstream filler(disk + "/voll");
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  const WriterResult result = Finish(StartWriter(disk, {"1", "Options=10100011000101"}, false));
+  umount(disk.c_str());
+  EXPECT_EQ(result.exit_code, 1);
+  ASSERT_EQ(result.output.size(), 2u);
+  EXPECT_EQ(result.output[1], "Auf dem Gerät ist kein Speicherplatz mehr verfügbar.");
 }
 
 // Two programs whose options are clicked at the same time: every state of the file is a

@@ -1,6 +1,10 @@
 #include "tests/support/fakes.h"
 
+#include "collect/walk_notes.h"
+
+#include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 namespace namvoro::testing {
 namespace {
@@ -93,24 +97,75 @@ const std::string& FakeFileSystem::Dir() {
   return name_;
 }
 
+void FakeFileSystem::ListSlowly(std::chrono::milliseconds delay, std::set<std::string> hanging) {
+  delay_ = delay;
+  hanging_ = std::move(hanging);
+}
+
+void FakeFileSystem::Release() {
+  const std::lock_guard lock(mutex_);
+  released_flag_ = true;
+  released_.notify_all();
+}
+
+FakeFileSystem::~FakeFileSystem() {
+  // Reads left to finish on their own still run in this object.
+  Release();
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return reads_now_ == 0; });
+}
+
+platform::ListingFunction FakeFileSystem::ConcurrentLister() {
+  if (delay_.count() == 0) return nullptr;
+  return [this](const std::string& path) { return SlowListing(path); };
+}
+
+platform::Listing FakeFileSystem::SlowListing(const std::string& path) {
+  {
+    std::unique_lock lock(mutex_);
+    most_reads_at_once_ = std::max(most_reads_at_once_.load(), ++reads_now_);
+    if (hanging_.count(WithoutTrailingSeparator(path)) != 0) {
+      released_.wait(lock, [this] { return released_flag_; });
+    }
+  }
+  std::this_thread::sleep_for(delay_);
+  platform::Listing listing;
+  try {
+    const Node& node = Resolve(path);
+    if (!node.directory) Fail(platform::kErrPathNotFound, path);
+    if (node.list_error != 0) Fail(node.list_error, path);
+    listing.opened = true;
+    listing.id = platform::DirId{1, node.inode};
+    for (const std::string& name : node.children) {
+      int attr = -1;
+      try {
+        attr = GetAttr(path + name);
+      } catch (const platform::PlatformError& e) {
+        listing.entry_failures.emplace_back(listing.size(), e);
+      }
+      listing.Add(name, attr);
+    }
+  } catch (const platform::PlatformError& e) {
+    listing.failure = e;
+  }
+  const std::lock_guard lock(mutex_);
+  if (--reads_now_ == 0) idle_.notify_all();
+  return listing;
+}
+
 platform::DirId FakeFileSystem::ListedDirId() {
   return listed_id_;
 }
 
 int FakeFileSystem::EntryAttr(const std::string& full_path) {
   if (before_entry_attr) before_entry_attr(full_path);
-  try {
-    return GetAttr(full_path);
-  } catch (const platform::PlatformError& e) {
-    // An entry that vanished after it was listed counts as the access error.
-    if (e.Number() != platform::kErrFileNotFound) throw;
-    throw platform::PlatformError(platform::kErrPathFileAccess, full_path, e.Reason());
-  }
+  return GetAttr(full_path);
 }
 
 FakePlatform::FakePlatform() : previous_(platform::Current()) {
   platform::Install({&files, &clipboard, &messages, &events, &settings, &system, {}});
   platform::ClearStop();
+  DropNotes().Clear();
 }
 
 void FakePlatform::UseFiles(platform::FileSystem* other) {

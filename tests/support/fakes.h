@@ -1,8 +1,13 @@
 // Stand-ins for the platform services: a scripted file system and recorders for the rest.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,15 +33,27 @@ class FakeFileSystem final : public platform::FileSystem {
   // Called before each attribute read of a listed entry, with its full path.
   std::function<void(const std::string&)> before_entry_attr;
 
-  std::vector<std::string> listed;  // every directory listed, in order
+  std::vector<std::string> listed;  // every directory listed one at a time, in order
+
+  // Makes the file system one that is read ahead on other threads, each listing taking
+  // `delay`, as a cold disk or a network share does. The tree must not change while reads
+  // may run. A listing of a directory in `hanging` waits until Release().
+  void ListSlowly(std::chrono::milliseconds delay, std::set<std::string> hanging = {});
+  void Release();
+  // The most listings that were being read at the same time.
+  int MostReadsAtOnce() const { return most_reads_at_once_; }
+  ~FakeFileSystem() override;
 
   int GetAttr(const std::string& path) override;
   const std::string& Dir(const std::string& path, int mask) override;
   const std::string& Dir() override;
   platform::DirId ListedDirId() override;
   int EntryAttr(const std::string& full_path) override;
+  platform::ListingFunction ConcurrentLister() override;
 
  private:
+  platform::Listing SlowListing(const std::string& path);
+
   struct Node {
     bool directory = false;
     std::string target;  // the directory a link stands for; itself otherwise
@@ -55,6 +72,15 @@ class FakeFileSystem final : public platform::FileSystem {
   std::size_t next_child_ = 0;
   platform::DirId listed_id_;
   std::string name_;
+
+  std::chrono::milliseconds delay_{0};
+  std::set<std::string> hanging_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  std::condition_variable idle_;
+  bool released_flag_ = false;
+  int reads_now_ = 0;
+  std::atomic<int> most_reads_at_once_ = 0;
 };
 
 class RecordingClipboard final : public platform::Clipboard {

@@ -1,0 +1,83 @@
+#include "about/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace namvoro {
+namespace {
+
+CommandLineAnswer Read(std::vector<const char*> args) {
+  return ReadCommandLine(args, 2030);
+}
+
+TEST(CommandLineTest, ReportsWithoutStarting) {
+  for (const auto& args : std::vector<std::vector<const char*>>{
+           {"--help"}, {"-h"}, {"-platform", "xcb", "--help"}, {"--help", "--bogus"}}) {
+    const CommandLineAnswer answer = Read(args);
+    EXPECT_FALSE(answer.run);
+    EXPECT_EQ(answer.exit_status, 0);
+    EXPECT_TRUE(answer.out.starts_with("Aufruf: namvoro [QT-OPTION ...]\n")) << answer.out;
+    EXPECT_NE(answer.out.find("-v, --version"), std::string::npos);
+    EXPECT_EQ(answer.err, "");
+  }
+  for (const char* option : {"--version", "-v"}) {
+    const CommandLineAnswer answer = Read({option});
+    EXPECT_FALSE(answer.run);
+    EXPECT_EQ(answer.exit_status, 0);
+    EXPECT_TRUE(answer.out.starts_with(
+        "Namvoro! 3.0.4\nCopyright \u00a9 2004\u20132030 Vostrand Software.\nLizenz: MIT."))
+        << answer.out;
+    EXPECT_EQ(answer.err, "");
+  }
+}
+
+TEST(CommandLineTest, QtsOwnOptionsStartTheProgram) {
+  const struct {
+    std::vector<const char*> args;
+    const char* platform;
+  } cases[] = {
+      {{}, ""},
+      {{"-platform", "xcb"}, "xcb"},
+      {{"--platform", "offscreen", "-display", ":1"}, "offscreen"},
+      {{"-style", "Fusion", "--style=fusion", "-reverse", "-qmljsdebugger=port:4711"}, ""},
+      // A value is taken as it stands, even when it looks like an option.
+      {{"-qwindowtitle", "--help"}, ""},
+  };
+  for (const auto& c : cases) {
+    const CommandLineAnswer answer = Read(c.args);
+    EXPECT_TRUE(answer.run) << answer.err;
+    EXPECT_EQ(answer.platform, c.platform);
+    EXPECT_EQ(answer.out, "");
+    EXPECT_EQ(answer.err, "");
+  }
+}
+
+TEST(CommandLineTest, RefusesWhatItDoesNotKnowWithStatusTwo) {
+  const struct {
+    std::vector<const char*> args;
+    const char* reason;
+  } cases[] = {
+      {{"--frobnicate"}, "unbekannte Option \u201e--frobnicate\u201c."},
+      {{"-x", "--help"}, "unbekannte Option \u201e-x\u201c."},
+      {{"--"}, "unbekannte Option \u201e--\u201c."},
+      {{"-qmljsdebugger"}, "unbekannte Option \u201e-qmljsdebugger\u201c."},
+      {{"-platform=xcb"}, "unbekannte Option \u201e-platform=xcb\u201c."},
+      {{"-platform"}, "die Option \u201e-platform\u201c braucht einen Wert."},
+      {{"-reverse", "--display"}, "die Option \u201e--display\u201c braucht einen Wert."},
+      {{"Liste.txt"}, "unerwartetes Argument \u201eListe.txt\u201c"},
+      {{"-"}, "unerwartetes Argument \u201e-\u201c"},
+  };
+  for (const auto& c : cases) {
+    const CommandLineAnswer answer = Read(c.args);
+    EXPECT_FALSE(answer.run);
+    EXPECT_EQ(answer.exit_status, 2);
+    EXPECT_EQ(answer.out, "");
+    EXPECT_TRUE(answer.err.starts_with(std::string("namvoro: ") + c.reason)) << answer.err;
+    EXPECT_TRUE(
+        answer.err.ends_with("\u201enamvoro --help\u201c zeigt, was das Programm versteht.\n"));
+  }
+}
+
+}  // namespace
+}  // namespace namvoro

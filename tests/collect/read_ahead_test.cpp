@@ -1,0 +1,117 @@
+// The walk over a slow file system, read ahead on worker threads: the reads overlap, and
+// everything the user sees is what the walk one folder at a time gives.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "collect/aai.h"
+#include "collect/walk_notes.h"
+#include "tests/support/fakes.h"
+
+namespace namvoro {
+namespace {
+
+using AAI::ExpandDirectory;
+using namespace std::chrono_literals;
+
+// Everything a walk of `root` tells: the results in their order, the notes, or the error
+// that ended it with what was found before it.
+std::string Outcome(const std::string& root) {
+  std::string text;
+  try {
+    ExpandDirectory(root, -1, 0);
+  } catch (const platform::PlatformError& e) {
+    text = "error " + std::to_string(e.Number()) + " " + e.Path() + "; ";
+  }
+  for (const auto* found : {&AAI::FoundFiles, &AAI::FoundDirs}) {
+    for (std::size_t i = 1; i <= found->UBound(); ++i) text += std::string((*found)[i]) + " ";
+    text += "| ";
+  }
+  for (const auto* noted :
+       {&DropNotes().unreadable_dirs, &DropNotes().unshowable_names, &DropNotes().vanished}) {
+    text += std::to_string(noted->Count());
+    for (const auto& path : noted->Named()) text += " " + path;
+    text += " | ";
+  }
+  DropNotes().Clear();
+  return text;
+}
+
+// /T holds 20 folders of 9 folders each: 200 folders with a file in each, plus links,
+// hidden and unusable names, and a folder that may not be read.
+void MakeTree(testing::FakeFileSystem& fs) {
+  fs.AddDir("/T");
+  for (int i = 0; i < 20; ++i) {
+    const std::string a = "/T/a" + std::to_string(i);
+    fs.AddDir(a);
+    fs.AddFile(a + "/f");
+    for (int j = 0; j < 9; ++j) {
+      fs.AddDir(a + "/b" + std::to_string(j));
+      fs.AddFile(a + "/b" + std::to_string(j) + "/g");
+    }
+  }
+  fs.AddDirLink("/T/a3/zurueck", "/T");
+  fs.AddDirLink("/T/quer", "/T/a7");
+  fs.AddFile("/T/.versteckt");
+  fs.AddFile("/T/a5/kaputt\xFF");
+  fs.AddDir("/T/a9/zu");
+  fs.FailListing("/T/a9/zu", platform::kErrPathFileAccess);
+}
+
+TEST(ReadAhead, ReadsOverlapAndTheWalkGivesWhatItGivesOneFolderAtATime) {
+  testing::FakePlatform one_at_a_time;
+  MakeTree(one_at_a_time.files);
+  const std::string expected = Outcome("/T");
+
+  testing::FakePlatform slow;
+  MakeTree(slow.files);
+  slow.files.ListSlowly(20ms);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Outcome("/T"), expected);
+  const auto took = std::chrono::steady_clock::now() - start;
+  // 202 listings at 20 ms are over 4 s one after the other.
+  EXPECT_GE(slow.files.MostReadsAtOnce(), 8);
+  EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+}
+
+TEST(ReadAhead, AFailureIsReportedWhereTheWalkInItsOwnOrderMeetsIt) {
+  for (const bool slowly : {false, true}) {
+    testing::FakePlatform fake;
+    MakeTree(fake.files);
+    // Met late by the walk (the first subfolder is walked last), read early ahead of it.
+    fake.files.FailAttr("/T/a0/b8/g", platform::kErrOther);
+    if (slowly) fake.files.ListSlowly(5ms);
+    const std::string outcome = Outcome("/T");
+    EXPECT_EQ(outcome.rfind("error 5 /T/a0/b8/g; ", 0), 0u) << outcome;
+    // Everything before it in the walk's order was found.
+    EXPECT_NE(outcome.find("/T/a1/b0/g"), std::string::npos) << outcome;
+    EXPECT_EQ(outcome.find("/T/a0/b7/g"), std::string::npos) << outcome;
+  }
+}
+
+TEST(ReadAhead, AListingThatHangsNeverHoldsTheWindowAndStoppingEndsTheWalkAtOnce) {
+  testing::FakePlatform fake;
+  MakeTree(fake.files);
+  fake.files.ListSlowly(1ms, {"/T/a10"});
+  int yields_while_hung = 0;
+  fake.events.on_yield = [&] {
+    // The folder walked just before the hung one is done: the walk now waits for /T/a10.
+    // The user presses Escape after the window has had a few turns during the hang.
+    const PathArray& found = AAI::FoundFiles;
+    if (found.UBound() > 0 && found[found.UBound()] == "/T/a11/b0/g" &&
+        ++yields_while_hung == 20) {
+      platform::RequestStop();
+    }
+  };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(ExpandDirectory("/T", -1, 0), platform::WorkStopped);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_EQ(yields_while_hung, 20);
+  // The hung read goes on after the walk has ended, and finishes on its own.
+  fake.files.Release();
+}
+
+}  // namespace
+}  // namespace namvoro
