@@ -54,8 +54,7 @@ int main(int argc, char* argv[]) {
   std::vector<char*> args(argv, argv + argc);
   std::string platform_option = "-platform";
   std::string platform_name(namvoro::platform::PreferredWindowSystem(
-      {args.begin() + (argc > 0 ? 1 : 0), args.end()}, std::getenv("QT_QPA_PLATFORM"),
-      std::getenv("DISPLAY")));
+      command_line.platform, std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY")));
   if (!platform_name.empty()) {
     args.push_back(platform_option.data());
     args.push_back(platform_name.data());

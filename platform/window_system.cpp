@@ -9,13 +9,9 @@ bool IsSet(const char* value) {
 
 }  // namespace
 
-std::string_view PreferredWindowSystem(const std::vector<std::string_view>& args,
-                                       const char* qt_qpa_platform, const char* display) {
-  if (IsSet(qt_qpa_platform) || !IsSet(display)) return {};
-  for (std::string_view arg : args) {
-    // Qt takes its options with one dash or two.
-    if (arg == "-platform" || arg == "--platform") return {};
-  }
+std::string_view PreferredWindowSystem(std::string_view chosen, const char* qt_qpa_platform,
+                                       const char* display) {
+  if (!chosen.empty() || IsSet(qt_qpa_platform) || !IsSet(display)) return {};
   return "xcb;wayland";
 }
 

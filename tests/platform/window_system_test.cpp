@@ -7,23 +7,21 @@ namespace {
 
 TEST(PreferredWindowSystem, XWhereThereIsADisplayUnlessTheUserChose) {
   const struct {
-    std::vector<std::string_view> args;
+    const char* chosen;  // with -platform
     const char* qt_qpa_platform;
     const char* display;
     std::string_view expected;
   } cases[] = {
-      {{}, nullptr, ":0", "xcb;wayland"},  // X beside Wayland, or X alone
-      {{}, nullptr, nullptr, ""},          // Wayland alone
-      {{}, nullptr, "", ""},
-      {{}, "wayland", ":0", ""},  // the user's choice
-      {{}, "", ":0", "xcb;wayland"},
-      {{"-platform", "wayland"}, nullptr, ":0", ""},
-      {{"--platform", "wayland"}, nullptr, ":0", ""},
-      {{"-style", "fusion"}, nullptr, ":0", "xcb;wayland"},
+      {"", nullptr, ":0", "xcb;wayland"},  // X beside Wayland, or X alone
+      {"", nullptr, nullptr, ""},          // Wayland alone
+      {"", nullptr, "", ""},
+      {"", "wayland", ":0", ""},  // the user's choice
+      {"", "", ":0", "xcb;wayland"},
+      {"wayland", nullptr, ":0", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PreferredWindowSystem(c.args, c.qt_qpa_platform, c.display), c.expected)
-        << (c.args.empty() ? "" : c.args[0])
+    EXPECT_EQ(PreferredWindowSystem(c.chosen, c.qt_qpa_platform, c.display), c.expected)
+        << "-platform " << c.chosen
         << " QT_QPA_PLATFORM=" << (c.qt_qpa_platform ? c.qt_qpa_platform : "(unset)")
         << " DISPLAY=" << (c.display ? c.display : "(unset)");
   }
