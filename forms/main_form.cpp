@@ -121,6 +121,9 @@ void MainForm::Form_Load() {
 }
 
 void MainForm::Form_Unload() {
+  // A window ended before it was ever shown (a signal during a message at the start) has
+  // no place on the screen of its own to store.
+  if (!isVisible()) return;
   try {
     ORBSAMMLUNG::SaveFormPosition(*this);
   } catch (const platform::PlatformError&) {
