@@ -1,34 +1,57 @@
 #!/usr/bin/env bash
-# Times the drop pipeline against find on reference trees of 100,000 and 1,000,000 entries,
-# side by side in one run, warm cache: medians, the ratio to `find T`, peak memory per entry,
-# and the longest time the window waited for the event loop.
+# Times the drop pipeline against find (and bfs and fd, the parallel walkers) on reference
+# trees of 100,000 and 1,000,000 entries, side by side in one run: medians, the ratio to
+# `find T`, peak memory per entry, and the longest time the window waited for the event
+# loop. Warm cache first; then, when run as root, cold: the page cache is dropped before each
+# cold run.
 #   bench/run.sh [runs]        (default 5; trees are kept in $BENCH_DIR, default /tmp/namvoro-bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-5}"
 dir="${BENCH_DIR:-/tmp/namvoro-bench}"
-scripts/setup.sh
+scripts/setup.sh bfs fd-find
 scripts/build.sh default >/dev/null
 bin=build/default
 mkdir -p "$dir"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
+cold=1
+if [ "$(id -u)" -ne 0 ] || ! (sync && echo 3 >/proc/sys/vm/drop_caches) 2>/dev/null; then
+  cold=0
+  echo "Cold runs skipped: dropping the page cache needs root (run as root for them)."
+fi
+drop_cache() { sync; echo 3 >/proc/sys/vm/drop_caches; }
+
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The longest wait of the event loop during one drop: bench_drop prints it.
+gap_of() { sed -n 's/.*event loop \([0-9]*\) ms/\1/p'; }
 
 for size in 100000 1000000; do
   tree="$dir/t$size"
   [ -d "$tree" ] || "$bin/bench_make_tree" "$tree" "$size"
   entries=$(find "$tree" | wc -l)
-  find "$tree" >/dev/null  # warm the cache
 
   declare -A label command
-  names=(find find_f find_sort full names_upper sorted)
+  names=(find find_f find_sort)
   label[find]="find T"
   command[find]="find $tree"
   label[find_f]="find T -printf '%f\\n'"
   command[find_f]="find $tree -printf %f\\n"
   label[find_sort]="find T | LC_ALL=C.UTF-8 sort -f"
   command[find_sort]="sh -c 'find $tree | LC_ALL=C.UTF-8 sort -f'"
+  if command -v bfs >/dev/null; then
+    names+=(bfs)
+    label[bfs]="bfs T"
+    command[bfs]="bfs $tree"
+  fi
+  if command -v fdfind >/dev/null; then
+    names+=(fd fd_j8)
+    label[fd]="fd -u . T"
+    command[fd]="fdfind -u . $tree"
+    label[fd_j8]="fd -u -j8 . T"
+    command[fd_j8]="fdfind -u -j8 . $tree"
+  fi
+  names+=(full names_upper sorted)
   label[full]="pipeline: full paths, files+folders, unsorted"
   command[full]="$bin/bench_drop $tree 10100011000110 /dev/null"
   label[names_upper]="pipeline: names only, upper case, unsorted"
@@ -36,29 +59,62 @@ for size in 100000 1000000; do
   label[sorted]="pipeline: full paths, sorted (ICU, case ignored)"
   command[sorted]="$bin/bench_drop $tree 01100011000110 /dev/null"
 
-  declare -A times memory
-  for name in "${names[@]}"; do times[$name]=""; memory[$name]=0; done
-  longest_gap=0
-  for ((i = 0; i < runs; i++)); do
+  for mode in warm cold; do
+    [ "$mode" = cold ] && [ "$cold" -eq 0 ] && continue
+    # Cold: the walkers and the unsorted drop, each from an empty page cache.
+    run_names=()
     for name in "${names[@]}"; do
-      read -r seconds kib < <(eval "$bin/bench_measure ${command[$name]}")
-      times[$name]+="$seconds"$'\n'
-      ((kib > memory[$name])) && memory[$name]=$kib
+      case "$mode:$name" in
+        warm:* | cold:find | cold:bfs | cold:fd | cold:fd_j8 | cold:full) run_names+=("$name") ;;
+      esac
     done
-    for opts in 10100011000110 01100011000110; do
-      gap=$(NAMVORO_BENCH_SETTLE=1 "$bin/bench_drop" "$tree" "$opts" /dev/null 2>/dev/null |
-            sed -n 's/.*event loop \([0-9]*\) ms/\1/p')
-      ((gap > longest_gap)) && longest_gap=$gap
+    declare -A times memory
+    for name in "${run_names[@]}"; do times[$name]=""; memory[$name]=0; done
+    [ "$mode" = warm ] && find "$tree" >/dev/null
+    longest_gap=0
+    for ((i = 0; i < runs; i++)); do
+      for name in "${run_names[@]}"; do
+        [ "$mode" = cold ] && drop_cache
+        read -r seconds kib < <(eval "$bin/bench_measure ${command[$name]}")
+        times[$name]+="$seconds"$'\n'
+        ((kib > memory[$name])) && memory[$name]=$kib
+      done
+      for opts in 10100011000110 01100011000110; do
+        [ "$mode" = cold ] && drop_cache
+        gap=$(NAMVORO_BENCH_SETTLE=1 "$bin/bench_drop" "$tree" "$opts" /dev/null 2>/dev/null | gap_of)
+        ((gap > longest_gap)) && longest_gap=$gap
+      done
     done
-  done
 
-  base=$(printf '%s' "${times[find]}" | median)
-  echo "== $tree: $entries entries, $runs runs each, medians"
-  for name in "${names[@]}"; do
-    m=$(printf '%s' "${times[$name]}" | median)
-    LABEL="${label[$name]}" awk -v m="$m" -v b="$base" -v k="${memory[$name]}" -v n="$entries" \
-      'BEGIN { printf "  %-50s %7.3f s  %5.2f x find T  %7.1f MiB  %6.1f bytes/entry\n", ENVIRON["LABEL"], m, m / b, k / 1024, k * 1024 / n }'
+    base=$(printf '%s' "${times[find]}" | median)
+    echo "== $tree: $entries entries, $mode cache, $runs runs each, medians"
+    declare -A ratio per_entry
+    for name in "${run_names[@]}"; do
+      m=$(printf '%s' "${times[$name]}" | median)
+      ratio[$name]=$(awk -v m="$m" -v b="$base" 'BEGIN { printf "%.2f", m / b }')
+      per_entry[$name]=$(awk -v k="${memory[$name]}" -v n="$entries" 'BEGIN { printf "%.0f", k * 1024 / n }')
+      LABEL="${label[$name]}" awk -v m="$m" -v r="${ratio[$name]}" -v k="${memory[$name]}" \
+        -v e="${per_entry[$name]}" \
+        'BEGIN { printf "  %-50s %7.3f s  %5.2f x find T  %7.1f MiB  %6d bytes/entry\n", ENVIRON["LABEL"], m, r, k / 1024, e }'
+    done
+    echo "  longest wait of the event loop during the drops ($mode): $longest_gap ms"
+    # The goals, for the large tree.
+    if [ "$size" -eq 1000000 ]; then
+      check() { if awk "BEGIN { exit !($2) }"; then echo "  goal met:    $1"; else echo "  goal missed: $1"; fi; }
+      check "longest wait of the event loop at most 50 ms ($longest_gap ms)" "$longest_gap <= 50"
+      if [ "$mode" = warm ]; then
+        check "unsorted at most 1.0 x find (${ratio[full]})" "${ratio[full]} <= 1.0"
+        check "sorted at most 2.5 x find (${ratio[sorted]})" "${ratio[sorted]} <= 2.5"
+        check "at most 250 bytes/entry unsorted (${per_entry[full]})" "${per_entry[full]} <= 250"
+        check "at most 350 bytes/entry sorted (${per_entry[sorted]})" "${per_entry[sorted]} <= 350"
+      else
+        check "cold unsorted at most 0.4 x cold find (${ratio[full]})" "${ratio[full]} <= 0.4"
+        [ -n "${ratio[fd_j8]:-}" ] &&
+          check "cold unsorted faster than cold fd -u -j8 (${ratio[full]} vs ${ratio[fd_j8]})" \
+            "${ratio[full]} < ${ratio[fd_j8]}"
+      fi
+    fi
+    unset times memory ratio per_entry
   done
-  echo "  longest wait of the event loop during the drops: $longest_gap ms"
-  unset label command times memory
+  unset label command
 done

@@ -19,32 +19,12 @@ namespace {
 // window for as long as its entries take. The results keep their order.
 constexpr std::size_t kEntriesBetweenYields = 8192;
 
-// Listings asked for ahead of the walk and not yet taken: enough to keep every read in
-// flight busy, few enough that waiting listings hold little memory.
-constexpr std::size_t kListingsAhead = 2 * ListingReader::kReadsInFlight;
-
 struct DirIdHash {
   std::size_t operator()(const platform::DirId& id) const {
     return std::hash<std::uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
   }
 };
 using DirIdSet = std::unordered_set<platform::DirId, DirIdHash>;
-
-// The directories still to walk, the last one next, and whether each one's listing has been
-// asked for ahead.
-struct Pending {
-  PathArray paths;
-  std::vector<char> requested{0};  // element 0 unused, like the paths'
-
-  void Push(std::string_view path) {
-    paths.Append(path);
-    requested.push_back(0);
-  }
-  void Pop() {
-    paths.RemoveLast();
-    requested.pop_back();
-  }
-};
 
 std::string AsDirectory(std::string_view path) {
   std::string dir(path);
@@ -53,22 +33,10 @@ std::string AsDirectory(std::string_view path) {
   return dir;
 }
 
-// Asks for the listings that the walk will take next: the directories at the top of the
-// stack, read from the top down.
-void ReadAhead(ListingReader& reader, Pending& pending) {
-  if (!reader.ReadsAhead()) return;
-  std::size_t room = kListingsAhead - std::min(kListingsAhead, reader.Outstanding());
-  std::vector<std::size_t> wanted;
-  for (std::size_t i = pending.paths.UBound(); i >= 1 && room > 0; --i) {
-    if (pending.requested[i] != 0) continue;
-    wanted.push_back(i);
-    --room;
-  }
-  // The one asked for last is read first.
-  for (auto it = wanted.rbegin(); it != wanted.rend(); ++it) {
-    reader.Request(AsDirectory(pending.paths[*it]));
-    pending.requested[*it] = 1;
-  }
+// The names the walk goes into, when they are directories: hidden ones are left out with
+// everything below them, and so are names that cannot be shown.
+bool WalksInto(std::string_view name) {
+  return name.front() != '.' && platform::ShowableName(name);
 }
 
 // Goes through one directory's listing into FoundFiles and FoundDirs and pushes its
@@ -77,7 +45,7 @@ void ReadAhead(ListingReader& reader, Pending& pending) {
 // it again.
 bool ListDirectory(const std::string& path, const std::string& dir,
                    const platform::Listing& listing, std::int16_t ignore_access_errors, bool top,
-                   DirIdSet& entered, Pending& pending) {
+                   DirIdSet& entered, PathArray& pending) {
   if (!listing.opened) {
     const platform::PlatformError& e = *listing.failure;
     // A folder the user may not read yields no entries, and one deleted since it was
@@ -118,7 +86,7 @@ bool ListDirectory(const std::string& path, const std::string& dir,
           throw e;
         }
       } else if (attr & platform::kDirectory) {
-        pending.Push(full);
+        pending.Append(full);
         FoundDirs.Append(full);
       } else {
         FoundFiles.Append(full);
@@ -145,8 +113,8 @@ void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
     FoundFiles.Reset();
     FoundDirs.Reset();
   }
-  ListingReader reader(*platform::Current().files);
-  Pending pending;
+  ListingReader reader(*platform::Current().files, WalksInto);
+  PathArray pending;  // directories still to walk; the last one next
   DirIdSet entered;
 
   std::string next = Path;
@@ -154,14 +122,13 @@ void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
   for (;;) {
     const std::string dir = AsDirectory(next);
     const platform::Listing listing = reader.Take(dir);
-    const bool listed =
-        ListDirectory(next, dir, listing, IgnoreAccessErrors, top, entered, pending);
-    ReadAhead(reader, pending);
-    if (listed) platform::DoEvents();
+    if (ListDirectory(next, dir, listing, IgnoreAccessErrors, top, entered, pending)) {
+      platform::DoEvents();
+    }
     top = false;
-    if (pending.paths.UBound() == 0) break;
-    next.assign(pending.paths[pending.paths.UBound()]);
-    pending.Pop();
+    if (pending.UBound() == 0) break;
+    next.assign(pending[pending.UBound()]);
+    pending.RemoveLast();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/ustring.h>
+#include <unicode/utypes.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,7 +42,10 @@ std::unique_ptr<icu::Collator> MakeCollator() {
     status = U_ZERO_ERROR;
     collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
   }
-  if (U_FAILURE(status) || !collator) throw std::runtime_error("collation unavailable");
+  if (U_FAILURE(status) || !collator) {
+    throw std::runtime_error("Die alphabetische Sortierung ist nicht verfügbar (ICU: " +
+                             std::string(u_errorName(status)) + ")");
+  }
   // Secondary strength: letters and accents count, letter case does not.
   collator->setStrength(icu::Collator::SECONDARY);
   return collator;

@@ -219,6 +219,11 @@ void MainForm::RunDrop(const platform::DataObject& Data) {
   } catch (const std::bad_alloc&) {
     failure =
         "Für so viele Namen reicht der Speicher nicht.\rDie Zwischenablage wurde nicht verändert.";
+  } catch (const std::exception& e) {
+    // Anything else that ends the drop (the sorting library unavailable, say) ends it the
+    // same way, rather than leaving the drop's event and ending the program.
+    failure = std::string("Die Namen konnten nicht gesammelt werden.\r") + e.what() +
+              "\rDie Zwischenablage wurde nicht verändert.";
   }
   EndProgress();
   // However the drop ended, what it collected goes back at once, to the system too: after

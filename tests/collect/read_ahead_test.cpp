@@ -40,7 +40,7 @@ std::string Outcome(const std::string& root) {
 }
 
 // /T holds 20 folders of 9 folders each: 200 folders with a file in each, plus links,
-// hidden and unusable names, and a folder that may not be read.
+// hidden and unusable names, a folder that may not be read and one that vanishes.
 void MakeTree(testing::FakeFileSystem& fs) {
   fs.AddDir("/T");
   for (int i = 0; i < 20; ++i) {
@@ -58,6 +58,8 @@ void MakeTree(testing::FakeFileSystem& fs) {
   fs.AddFile("/T/a5/kaputt\xFF");
   fs.AddDir("/T/a9/zu");
   fs.FailListing("/T/a9/zu", platform::kErrPathFileAccess);
+  fs.AddDir("/T/a4/weg");  // listed, then gone before it is read
+  fs.FailListing("/T/a4/weg", platform::kErrFileNotFound);
 }
 
 TEST(ReadAhead, ReadsOverlapAndTheWalkGivesWhatItGivesOneFolderAtATime) {
@@ -71,6 +73,8 @@ TEST(ReadAhead, ReadsOverlapAndTheWalkGivesWhatItGivesOneFolderAtATime) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Outcome("/T"), expected);
   const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_NE(expected.find("| 1 /T/a9/zu | 1 /T/a5/kaputt\\xFF | 1 /T/a4/weg |"), std::string::npos)
+      << expected;
   // 202 listings at 20 ms are over 4 s one after the other.
   EXPECT_GE(slow.files.MostReadsAtOnce(), 8);
   EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
@@ -100,8 +104,7 @@ TEST(ReadAhead, AListingThatHangsNeverHoldsTheWindowAndStoppingEndsTheWalkAtOnce
     // The folder walked just before the hung one is done: the walk now waits for /T/a10.
     // The user presses Escape after the window has had a few turns during the hang.
     const PathArray& found = AAI::FoundFiles;
-    if (found.UBound() > 0 && found[found.UBound()] == "/T/a11/b0/g" &&
-        ++yields_while_hung == 20) {
+    if (found.UBound() > 0 && found[found.UBound()] == "/T/a11/b0/g" && ++yields_while_hung == 20) {
       platform::RequestStop();
     }
   };

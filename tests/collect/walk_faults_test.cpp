@@ -236,7 +236,26 @@ TEST_F(WalkFaults, AFolderMountedTwiceIsEnteredOnce) {
   EXPECT_EQ(outcome, "1 2");
 }
 
+// The real file system listed one folder at a time on the walk's own thread, without
+// reading ahead, so that a test can change the tree between two listings.
+class OneAtATime final : public platform::FileSystem {
+ public:
+  explicit OneAtATime(platform::FileSystem& real) : real_(real) {}
+  int GetAttr(const std::string& path) override { return real_.GetAttr(path); }
+  const std::string& Dir(const std::string& path, int mask) override {
+    return real_.Dir(path, mask);
+  }
+  const std::string& Dir() override { return real_.Dir(); }
+  platform::DirId ListedDirId() override { return real_.ListedDirId(); }
+  int EntryAttr(const std::string& full_path) override { return real_.EntryAttr(full_path); }
+
+ private:
+  platform::FileSystem& real_;
+};
+
 TEST_F(WalkFaults, WhatVanishesWhileTheWalkRunsIsSkippedAndNoted) {
+  OneAtATime one_at_a_time(real);
+  fake.UseFiles(&one_at_a_time);
   tmp.MakeFile("t/a/x");
   tmp.MakeFile("t/f");
   // The yield after the first listing: the user deletes the folder about to be walked.
@@ -248,6 +267,7 @@ TEST_F(WalkFaults, WhatVanishesWhileTheWalkRunsIsSkippedAndNoted) {
   EXPECT_EQ(Outcome(root), "files: f; dirs: a; vanished: 1 a");
 
   // The folder dropped is no entry of a listing: its loss ends the walk with its name.
+  fake.UseFiles(&real);
   EXPECT_EQ(Outcome(root + "/weg"), "error 53 : Datei oder Verzeichnis nicht gefunden");
 }
 

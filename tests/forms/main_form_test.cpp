@@ -276,6 +276,18 @@ TEST_F(MainFormDrop, FailureEndsTheDropCleanlyAndLeaksNothingIntoTheNext) {
 
   ASSERT_TRUE(DropPaths({"/z"}));
   EXPECT_EQ(fake.clipboard.text, "/z\r\n");
+
+  // Whatever else a drop throws ends it the same way, and the program goes on.
+  fake.messages.shown.clear();
+  fs.before_entry_attr = [](const std::string&) { throw std::runtime_error("Etwas anderes"); };
+  ASSERT_TRUE(DropPaths({"/a", "/D"}));
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_EQ(fake.messages.shown[0].text,
+            "Die Namen konnten nicht gesammelt werden.\rEtwas anderes\rDie Zwischenablage wurde "
+            "nicht verändert.");
+  EXPECT_EQ(fake.clipboard.text, "/z\r\n");
+  EXPECT_EQ(form.Liste[0].ListCount(), 0u);
+  fs.before_entry_attr = nullptr;
 }
 
 TEST_F(MainFormDrop, WhatTheListLacksIsToldOnceAfterTheTextIsWritten) {
