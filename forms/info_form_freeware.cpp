@@ -5,8 +5,10 @@
 #include <QPointer>
 
 #include "about/about_text.h"
+#include "about/maker.h"
 #include "about/program.h"
 #include "about/version_text.h"
+#include "forms/accessibility.h"
 #include "forms/clickable_image.h"
 #include "forms/form_font.h"
 #include "forms/pictures.h"
@@ -45,6 +47,7 @@ InfoFormFreeware* InfoFormFreeware::Loaded() {
 }
 
 InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
+  InstallAccessibleRoles();
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -61,13 +64,18 @@ InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
   Image1->setCursor(pictures::LinkCursor());
   Image1->setToolTip(QString::fromUtf8(
       "Klicken Sie hier, um noch mehr interessante Vostrand-Programme kennenzulernen ..."));
+  Image1->setAccessibleName(QString::fromUtf8("Website von Vostrand Software öffnen"));
+  Image1->setAccessibleDescription(
+      QString::fromUtf8("Öffnet ") +
+      QString::fromUtf8(kMakerWebHost.data(), static_cast<qsizetype>(kMakerWebHost.size())) +
+      QString::fromUtf8(" im Browser, mit weiteren Vostrand-Programmen."));
   connect(Image1, &ClickableImage::Clicked, this, &InfoFormFreeware::Image1_Click);
 
   auto* label = new QLabel(QStringLiteral("Label1"), this);
   label->setObjectName(QStringLiteral("Label0"));
   label->setGeometry(platform::TwipsRect(1140, 120, 8115, 5415));
   QFont label_font(QStringLiteral("Arial"));
-  label_font.setPointSizeF(9.75);
+  label_font.setPointSizeF(DesignPoints(9.75));
   label_font.setWeight(QFont::Normal);
   label->setFont(label_font);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -94,6 +102,7 @@ InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
     if (previous != nullptr) setTabOrder(previous, button);
     previous = button;
   }
+  NameButtonsForAccessibility(this);
   Btn[1]->setFocus();
 }
 
@@ -107,6 +116,8 @@ void InfoFormFreeware::Form_Load() {
   } else {
     ORBSAMMLUNG::CenterForm(*this);
   }
+  // Centring overhangs a screen smaller than the dialog, and the corner may lie under a panel.
+  ORBSAMMLUNG::KeepOnScreen(*this, hWnd());
   setWindowTitle(QString::fromUtf8("Info über ") + QString::fromUtf8(kAppTitle));
   QString text = QString::fromStdString(ORBSAMMLUNG2DIVFU::AboutText(system.Today().year));
   Label[0]->setText(text.replace(QLatin1Char('\r'), QLatin1Char('\n')));

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "about/command_line.h"
 #include "about/program.h"
@@ -10,6 +12,7 @@
 #include "forms/program_services.h"
 #include "platform/qt_services.h"
 #include "platform/qt_signals.h"
+#include "platform/window_system.h"
 
 namespace {
 
@@ -46,7 +49,19 @@ int main(int argc, char* argv[]) {
         stderr);
     return 2;
   }
-  QApplication app(argc, argv);
+  // The window system goes to Qt as an argument: a variable would reach the programs that
+  // the program starts, such as the browser.
+  std::vector<char*> args(argv, argv + argc);
+  std::string platform_option = "-platform";
+  std::string platform_name(namvoro::platform::PreferredWindowSystem(
+      command_line.platform, std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY")));
+  if (!platform_name.empty()) {
+    args.push_back(platform_option.data());
+    args.push_back(platform_name.data());
+  }
+  int args_count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  QApplication app(args_count, args.data());
   QApplication::setApplicationName(QStringLiteral("Namvoro!"));
   // The desktop matches the window to its entry and icon through this name.
   QApplication::setDesktopFileName(QString::fromLatin1(namvoro::kAppId));
@@ -55,12 +70,18 @@ int main(int argc, char* argv[]) {
 
   // In place before anything else can take long, so that an early SIGTERM ends the program
   // through its event loop as well.
-  namvoro::platform::HandleTerminationSignals([] {
+  bool ending = false;
+  namvoro::platform::HandleTerminationSignals([&ending] {
+    ending = true;
     if (namvoro::MainForm* form = namvoro::MainForm::Instance()) form->close();
+    // Before the program's loop runs, quitting stops nothing: a message shown at the start
+    // waits in a loop of its own.
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     QApplication::quit();
   });
   namvoro::MainForm form;
   form.Form_Load();
+  if (ending) return 0;
   form.show();
   return app.exec();
 }

@@ -15,6 +15,8 @@
 #include "collect/aai.h"
 #include "collect/entry_format.h"
 #include "collect/walk_notes.h"
+#include "forms/accessibility.h"
+#include "forms/command_button.h"
 #include "forms/drop_image.h"
 #include "forms/form_font.h"
 #include "forms/info_form_freeware.h"
@@ -64,6 +66,7 @@ MainForm* MainForm::Instance() {
 }
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
+  InstallAccessibleRoles();
   g_instance = this;
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -79,10 +82,14 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   Image1->setGeometry(platform::TwipsRect(180, 360, 480, 480));
   Image1->setAlignment(Qt::AlignCenter);
   Image1->setPixmap(pictures::Draw(QStringLiteral("drop_picture"), QSize(32, 32)));
+  Image1->setAccessibleName(QStringLiteral("Dateien und Ordner hierher ziehen"));
+  Image1->setAccessibleDescription(QString::fromUtf8(
+      "Ziehen Sie Dateien und Ordner auf dieses Bild, oder fügen Sie im Dateimanager kopierte "
+      "Dateien mit Strg+V ein: ihre Namen kommen als Liste in die Zwischenablage."));
   SetBorder(false);
 
   for (const ButtonSpec& row : kButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(row.caption), this);
+    auto* button = new CommandButton(QString::fromUtf8(row.caption), this);
     button->setObjectName(QStringLiteral("Btn%1").arg(row.index));
     button->setGeometry(platform::TwipsRect(60, row.top, 795, 315));
     button->setAutoDefault(false);
@@ -90,6 +97,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
     const std::int16_t index = row.index;
     connect(button, &QPushButton::clicked, this, [this, index] { Btn_Click(index); });
   }
+  NameButtonsForAccessibility(this);
   // Keyboard order: the buttons top to bottom (the frame takes no focus).
   setTabOrder(Btn[0], Btn[1]);
   setTabOrder(Btn[1], Btn[2]);
@@ -113,6 +121,9 @@ void MainForm::Form_Load() {
 }
 
 void MainForm::Form_Unload() {
+  // A window ended before it was ever shown (a signal during a message at the start) has
+  // no place on the screen of its own to store.
+  if (!isVisible()) return;
   try {
     ORBSAMMLUNG::SaveFormPosition(*this);
   } catch (const platform::PlatformError&) {

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "about/program.h"
+#include "forms/accessibility.h"
 #include "forms/form_font.h"
 #include "forms/main_form.h"
 #include "options/options.h"
@@ -43,7 +44,7 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
   setFixedSize(platform::TwipsToPixels(4845), platform::TwipsToPixels(3975));
 
   QFont frame_font = font();
-  frame_font.setPointSizeF(8.25);
+  frame_font.setPointSizeF(DesignPoints(8.25));
   frame_font.setWeight(QFont::Bold);
   // The buttons show in the dialog's own font at regular weight, not in the frame's.
   QFont button_font = font();
@@ -67,6 +68,7 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
     const auto index = static_cast<std::int16_t>(i);
     connect(button, &QRadioButton::clicked, this, [this, index] { Opt_Click(index); });
   }
+  NameButtonsForAccessibility(this);
   // The frames take no focus, so the keyboard order is that of the buttons alone; a frame
   // put into the order would drag its buttons along.
   QWidget* previous = nullptr;
@@ -83,6 +85,8 @@ void OptionForm::Form_Load() {
   platform::Window& main_form = *platform::Current().forms.main_form();
   SetTop(main_form.Top() + 700);
   SetLeft(main_form.Left() + 700);
+  // Beside a main window pushed to a screen edge the dialog would open off the screen.
+  ORBSAMMLUNG::KeepOnScreen(*this, main_form.hWnd());
 }
 
 void OptionForm::Opt_Click(std::int16_t Index) {

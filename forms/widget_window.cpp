@@ -1,11 +1,36 @@
 #include "forms/widget_window.h"
 
+#include <QApplication>
+#include <QMargins>
 #include <cmath>
 
 #include "platform/qt_services.h"
 #include "platform/qt_system.h"
 
 namespace namvoro {
+namespace {
+
+QMargins FrameMargins(const QWidget* widget) {
+  const QRect frame = widget->frameGeometry();
+  const QRect inner = widget->geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
+
+// The frame that the window manager puts around the window: its own once it is shown; before
+// that, the one around another shown window of the program, which the same desktop draws
+// alike. A window placed before it is shown is thus placed with its frame.
+QMargins ExpectedFrame(const QWidget* widget) {
+  if (widget->isVisible()) return FrameMargins(widget);
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == widget || !other->isVisible()) continue;
+    const QMargins margins = FrameMargins(other);
+    if (!margins.isNull()) return margins;
+  }
+  return {};
+}
+
+}  // namespace
 
 double WidgetWindow::Left() {
   return widget_->frameGeometry().x() * platform::TwipsPerPixel();
@@ -16,11 +41,13 @@ double WidgetWindow::Top() {
 }
 
 double WidgetWindow::Width() {
-  return widget_->frameGeometry().width() * platform::TwipsPerPixel();
+  const QMargins frame = ExpectedFrame(widget_);
+  return (widget_->width() + frame.left() + frame.right()) * platform::TwipsPerPixel();
 }
 
 double WidgetWindow::Height() {
-  return widget_->frameGeometry().height() * platform::TwipsPerPixel();
+  const QMargins frame = ExpectedFrame(widget_);
+  return (widget_->height() + frame.top() + frame.bottom()) * platform::TwipsPerPixel();
 }
 
 void WidgetWindow::SetLeft(double twips) {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPushButton>
+#include "forms/command_button.h"
 
 namespace namvoro {
 
 // A push button whose caption wraps at word boundaries, for long captions on small buttons.
 // The caption keeps its access key.
-class WrappingButton : public QPushButton {
+class WrappingButton : public CommandButton {
  public:
-  using QPushButton::QPushButton;
+  using CommandButton::CommandButton;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

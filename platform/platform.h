@@ -190,6 +190,14 @@ struct OSVERSIONINFOA {
 };
 static_assert(sizeof(OSVERSIONINFOA) == 148);
 
+// A part of the screen, in twips.
+struct TwipsArea {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+};
+
 struct Date {
   int year = 0;
   int month = 0;
@@ -217,6 +225,12 @@ class System {
   virtual double ScreenWidth() = 0;
   virtual double ScreenHeight() = 0;
   virtual double TwipsPerPixel() = 0;
+  // The part of the screen that shows the window `hwnd` in which windows may lie: the screen
+  // less the desktop's panels.
+  virtual TwipsArea WorkArea(HWND hwnd) = 0;
+  // Whether the window system lets a program place its windows and keep one above the
+  // others; a Wayland compositor does neither.
+  virtual bool CanPlaceWindows() = 0;
   virtual Date Today() = 0;
 };
 

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFont>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -87,10 +89,27 @@ std::string DroppedData::Files(int i) const {
   return paths_.at(static_cast<std::size_t>(i - 1));
 }
 
-double TwipsPerPixel() {
+namespace {
+
+constexpr double kUsualDesktopPoints = 11;
+
+double LogicalDpi() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
-  return 1440.0 / (dpi > 0 ? dpi : 96.0);
+  return dpi > 0 ? dpi : 96.0;
+}
+
+}  // namespace
+
+double FontScale() {
+  const QFont font = QGuiApplication::font();
+  double points = font.pointSizeF();
+  if (points <= 0) points = font.pixelSize() * 72.0 / LogicalDpi();
+  return std::max(1.0, points / kUsualDesktopPoints);
+}
+
+double TwipsPerPixel() {
+  return 1440.0 / (LogicalDpi() * FontScale());
 }
 
 int TwipsToPixels(double twips) {

@@ -53,7 +53,12 @@ class DroppedData final : public DataObject {
   std::vector<std::string> paths_;
 };
 
-// Twips per pixel of the primary screen: 1440 / logical DPI.
+// How much larger than usual the desktop's font is: 1 up to the usual desktop sizes (11
+// points, GNOME's and KDE's defaults), in proportion above. The windows' fonts and their
+// twip layout grow by it, so that their captions keep fitting.
+double FontScale();
+// Twips per pixel of the primary screen: 1440 / logical DPI, and fewer for a larger desktop
+// font, as the classic platform counted twips with large system fonts.
 double TwipsPerPixel();
 int TwipsToPixels(double twips);
 QRect TwipsRect(double left, double top, double width, double height);

@@ -188,6 +188,28 @@ double QtSystem::TwipsPerPixel() {
   return platform::TwipsPerPixel();
 }
 
+TwipsArea QtSystem::WorkArea(HWND hwnd) {
+  const QScreen* screen = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (WindowHandleOf(widget) != hwnd) continue;
+    // The screen under the window's middle; a window that lies on none belongs to the
+    // screen Qt gave it.
+    screen = QGuiApplication::screenAt(widget->frameGeometry().center());
+    if (screen == nullptr) screen = widget->screen();
+    break;
+  }
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  const QRect area = screen->availableGeometry();
+  const double tpp = TwipsPerPixel();
+  return {area.x() * tpp, area.y() * tpp, area.width() * tpp, area.height() * tpp};
+}
+
+bool QtSystem::CanPlaceWindows() {
+  // "wayland", "wayland-egl" and the like.
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 Date QtSystem::Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -25,6 +25,8 @@ class QtSystem final : public System {
   double ScreenWidth() override;
   double ScreenHeight() override;
   double TwipsPerPixel() override;
+  TwipsArea WorkArea(HWND hwnd) override;
+  bool CanPlaceWindows() override;
   Date Today() override;
 };
 

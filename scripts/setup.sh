@@ -12,6 +12,12 @@ packages=(
   # the end-to-end tests: a virtual X server with a window manager, and the X tools that act
   # as the user and as other programs
   xvfb openbox xdotool xclip x11-utils libxcb1-dev
+  # a Wayland session: a compositor with a headless backend, and Qt's Wayland platform
+  weston qt6-wayland
+  # what a screen reader sees: a session bus, the AT-SPI services and their Python bindings
+  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # a desktop's font setting, through a real platform theme
+  qt6ct
 )
 packages+=("$@")
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "about/program.h"
 #include "options/options.h"
 
 namespace namvoro::ORBSAMMLUNG {
@@ -39,10 +40,20 @@ bool IsDigit(char c) {
 
 }  // namespace
 
+bool ToldNoTopmost = false;
+
 void SetTopmost(platform::Window& window, std::int16_t flag) {
-  platform::Current().system->SetWindowPos(
-      window.hWnd(), flag != 0 ? platform::HWND_TOPMOST : platform::HWND_NOTOPMOST, 0, 0, 0, 0,
-      platform::SWP_NOSIZE | platform::SWP_NOMOVE);
+  const platform::Services& services = platform::Current();
+  if (flag != 0 && !ToldNoTopmost && !services.system->CanPlaceWindows()) {
+    ToldNoTopmost = true;
+    services.messages->Show(
+        "Diese Arbeitsumgebung erlaubt Programmen nicht, ein Fenster über anderen zu halten.\r"
+        "„Immer oben“ bleibt gewählt und wirkt, wenn Namvoro! unter X11 läuft.",
+        platform::MsgIcon::kInformation, kAppTitle);
+  }
+  services.system->SetWindowPos(window.hWnd(),
+                                flag != 0 ? platform::HWND_TOPMOST : platform::HWND_NOTOPMOST, 0, 0,
+                                0, 0, platform::SWP_NOSIZE | platform::SWP_NOMOVE);
 }
 
 void CenterForm(platform::Window& window) {
@@ -53,12 +64,27 @@ void CenterForm(platform::Window& window) {
   window.SetTop(Centred(system.ScreenHeight(), height));
 }
 
+void KeepOnScreen(platform::Window& window, platform::HWND screen_of) {
+  const platform::TwipsArea area = platform::Current().system->WorkArea(screen_of);
+  const auto inside = [](double at, double size, double start, double length) {
+    return std::max(std::min(at, start + length - size), start);
+  };
+  const double left = window.Left();
+  const double top = window.Top();
+  const double new_left = inside(left, window.Width(), area.left, area.width);
+  const double new_top = inside(top, window.Height(), area.top, area.height);
+  if (new_left != left) window.SetLeft(new_left);
+  if (new_top != top) window.SetTop(new_top);
+}
+
 void SaveFormPosition(platform::Window& window) {
+  if (!platform::Current().system->CanPlaceWindows()) return;
   SaveAppSetting("_Top", static_cast<float>(window.Top()));
   SaveAppSetting("_Left", static_cast<float>(window.Left()));
 }
 
 void RestoreFormPosition(platform::Window& window) {
+  if (!platform::Current().system->CanPlaceWindows()) return;
   const auto top = ParseStoredCoordinate(GetAppSetting("_Top", -1.0f));
   const auto left = ParseStoredCoordinate(GetAppSetting("_Left", -1.0f));
   platform::System& system = *platform::Current().system;

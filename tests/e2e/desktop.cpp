@@ -139,6 +139,23 @@ QPoint Desktop::FramePosition(const QString& window) const {
                 IntAfter(info, "Absolute upper-left Y") - IntAfter(info, "Relative upper-left Y"));
 }
 
+QRect Desktop::FrameGeometry(const QString& window) const {
+  const QByteArray info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+  const QString extents =
+      QString::fromUtf8(Run(QStringLiteral("xprop"),
+                            {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")}));
+  // left, right, top, bottom
+  const QRegularExpression re(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+  const auto match = re.match(extents);
+  const int left = match.hasMatch() ? match.captured(1).toInt() : 0;
+  const int right = match.hasMatch() ? match.captured(2).toInt() : 0;
+  const int top = match.hasMatch() ? match.captured(3).toInt() : 0;
+  const int bottom = match.hasMatch() ? match.captured(4).toInt() : 0;
+  return QRect(IntAfter(info, "Absolute upper-left X") - left,
+               IntAfter(info, "Absolute upper-left Y") - top,
+               IntAfter(info, "Width") + left + right, IntAfter(info, "Height") + top + bottom);
+}
+
 std::optional<QByteArray> Desktop::Clipboard() const {
   int code = 1;
   const QByteArray text =
@@ -187,20 +204,26 @@ Program::~Program() {
 }
 
 void Program::Start() {
+  Launch();
+  Desktop& desktop = TheDesktop();
+  ASSERT_TRUE(WaitFor([&] { return !desktop.Windows(QStringLiteral("^Namvoro!$")).isEmpty(); }))
+      << "the main window does not appear";
+  main_window_ = desktop.Windows(QStringLiteral("^Namvoro!$")).first();
+  Pause(300);  // the window manager's frame
+}
+
+void Program::Launch() {
   Desktop& desktop = TheDesktop();
   QProcessEnvironment env = desktop.Environment();
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config_.Path()));
   env.insert(QStringLiteral("PATH"),
              QString::fromStdString(tools_.Path()) + QStringLiteral(":") + env.value("PATH"));
+  for (const QString& name : extra_env_.keys()) env.insert(name, extra_env_.value(name));
   process_ = std::make_unique<QProcess>();
   process_->setProcessEnvironment(env);
   process_->setProcessChannelMode(QProcess::ForwardedChannels);
   process_->start(program_file_, {});
   ASSERT_TRUE(process_->waitForStarted());
-  ASSERT_TRUE(WaitFor([&] { return !desktop.Windows(QStringLiteral("^Namvoro!$")).isEmpty(); }))
-      << "the main window does not appear";
-  main_window_ = desktop.Windows(QStringLiteral("^Namvoro!$")).first();
-  Pause(300);  // the window manager's frame
 }
 
 int Program::End() {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -43,6 +44,8 @@ class Desktop {
   QString State(const QString& window) const;  // _NET_WM_STATE
   // Top-left corner of the window's frame on the screen.
   QPoint FramePosition(const QString& window) const;
+  // The window with its frame, on the screen.
+  QRect FrameGeometry(const QString& window) const;
 
   // The clipboard's text, or nothing when no one offers it.
   std::optional<QByteArray> Clipboard() const;
@@ -70,6 +73,10 @@ class Program {
 
   // Starts the program and waits for its main window.
   void Start();
+  // Starts the program without waiting for a window on the X desktop.
+  void Launch();
+  // Sets a variable of the program's environment for the starts that follow.
+  void SetEnv(const QString& name, const QString& value) { extra_env_.insert(name, value); }
   // Ends it with "&Ende" (or, failing that, SIGTERM); returns the exit code.
   int End();
   // Ends it with SIGTERM; returns the exit code.
@@ -104,6 +111,7 @@ class Program {
   testing::TempDir config_;
   testing::TempDir tools_;
   std::unique_ptr<QProcess> process_;
+  QProcessEnvironment extra_env_;
   QString main_window_;
 };
 

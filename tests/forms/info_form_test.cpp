@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 
 #include "forms/clickable_image.h"
 #include "forms/main_form.h"
@@ -118,6 +119,39 @@ TEST_F(InfoFormTest, SmallScreensGetTheCornerOthersTheCentre) {
       EXPECT_NEAR(left, (screen.width * 15 - dialog->Width()) / 2, 45) << screen.width;
       EXPECT_NEAR(top, (screen.height * 15 - dialog->Height()) / 2, 45) << screen.height;
     }
+    Close(dialog);
+  }
+}
+
+TEST_F(InfoFormTest, OpensWholeInTheWorkAreaWhereCornerOrCentreWouldNotBe) {
+  enum class Across { kAreaLeft, kCentred };
+  enum class Down { kAreaTop, kAreaBottom };
+  const struct {
+    double screen_width, screen_height;  // pixels
+    platform::TwipsArea work_area;       // twips
+    Across across;
+    Down down;
+  } cases[] = {
+      // A panel along the top of a small screen: the corner lies under it.
+      {640, 480, {0, 450, 640 * 15, 430 * 15}, Across::kAreaLeft, Down::kAreaTop},
+      // A work area lower than the dialog: centring overhangs it; the caption stays reachable.
+      {1024, 768, {0, 300, 1024 * 15, 350 * 15}, Across::kCentred, Down::kAreaTop},
+      // A panel along the bottom that the centred dialog would reach into.
+      {800, 600, {0, 0, 800 * 15, 440 * 15}, Across::kCentred, Down::kAreaBottom},
+  };
+  for (const auto& c : cases) {
+    fake.system.screen_width = c.screen_width * 15;
+    fake.system.screen_height = c.screen_height * 15;
+    fake.system.work_area = c.work_area;
+    InfoFormFreeware* dialog = Open();
+    const double left = c.across == Across::kAreaLeft
+                            ? c.work_area.left
+                            : std::floor((fake.system.screen_width - dialog->Width()) / 2);
+    const double top = c.down == Down::kAreaTop
+                           ? c.work_area.top
+                           : c.work_area.top + c.work_area.height - dialog->Height();
+    EXPECT_EQ(dialog->Left(), left) << c.screen_width << "x" << c.screen_height;
+    EXPECT_EQ(dialog->Top(), top) << c.screen_width << "x" << c.screen_height;
     Close(dialog);
   }
 }

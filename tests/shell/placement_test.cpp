@@ -185,5 +185,66 @@ TEST_F(PlacementTest, SetTopmostChangesOnlyTheStacking) {
   EXPECT_TRUE(window.moves.empty());
 }
 
+TEST_F(PlacementTest, WhereProgramsCannotPlaceWindowsPositionsStayAndTopmostIsExplainedOnce) {
+  fake.system.can_place_windows = false;
+  ORBSAMMLUNG::ToldNoTopmost = false;
+  Store("2340", "1200");
+  const auto stored = fake.settings.values;
+  window.left = -45;  // what such a window system reports: no place on the screen
+  window.top = -450;
+  RestoreFormPosition(window);
+  ORBSAMMLUNG::SaveFormPosition(window);
+  EXPECT_TRUE(window.moves.empty());
+  EXPECT_EQ(fake.settings.values, stored);
+  EXPECT_EQ(fake.settings.saves, 0);
+
+  testing::FakeWindow dialog;
+  ORBSAMMLUNG::SetTopmost(window, 0);  // normal stacking needs no word
+  EXPECT_TRUE(fake.messages.shown.empty());
+  ORBSAMMLUNG::SetTopmost(window, -1);
+  ORBSAMMLUNG::SetTopmost(dialog, -1);
+  ORBSAMMLUNG::SetTopmost(window, 0);
+  ORBSAMMLUNG::SetTopmost(window, -1);
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_EQ(fake.messages.shown[0].text,
+            "Diese Arbeitsumgebung erlaubt Programmen nicht, ein Fenster über anderen zu halten.\r"
+            "„Immer oben“ bleibt gewählt und wirkt, wenn Namvoro! unter X11 läuft.");
+  EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
+  EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
+  // The request still goes to the window system, which may learn it some day.
+  EXPECT_EQ(fake.system.window_pos_calls.size(), 5u);
+  ORBSAMMLUNG::ToldNoTopmost = false;
+}
+
+TEST_F(PlacementTest, KeepOnScreenMovesJustFarEnoughIntoTheWorkArea) {
+  // A work area below a 600-twip panel, on a screen right of the primary one.
+  fake.system.work_area = {15360, 600, 19200, 10920};
+  const struct {
+    double left, top;
+    double width, height;
+    double expected_left, expected_top;
+  } cases[] = {
+      {20000, 2000, 4845, 3975, 20000, 2000},   // inside: stays
+      {32000, 2000, 4845, 3975, 29715, 2000},   // over the right edge
+      {20000, 9000, 4845, 3975, 20000, 7545},   // over the bottom edge
+      {14000, 100, 4845, 3975, 15360, 600},     // left of the area and under the panel
+      {33000, 11000, 4845, 3975, 29715, 7545},  // both
+      {30000, 300, 30000, 20000, 15360, 600},   // larger than the area: its corner inside
+  };
+  for (const auto& c : cases) {
+    window.left = c.left;
+    window.top = c.top;
+    window.width = c.width;
+    window.height = c.height;
+    window.moves.clear();
+    ORBSAMMLUNG::KeepOnScreen(window, window.hwnd);
+    EXPECT_EQ(window.left, c.expected_left) << c.left << "," << c.top;
+    EXPECT_EQ(window.top, c.expected_top) << c.left << "," << c.top;
+    if (c.left == c.expected_left && c.top == c.expected_top) {
+      EXPECT_TRUE(window.moves.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace namvoro

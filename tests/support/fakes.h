@@ -201,6 +201,11 @@ class FakeSystem final : public platform::System {
   double ScreenWidth() override { return screen_width; }
   double ScreenHeight() override { return screen_height; }
   double TwipsPerPixel() override { return twips_per_pixel; }
+  // The whole screen unless a test sets a work area.
+  platform::TwipsArea WorkArea(platform::HWND /*hwnd*/) override {
+    return work_area.width > 0 ? work_area : platform::TwipsArea{0, 0, screen_width, screen_height};
+  }
+  bool CanPlaceWindows() override { return can_place_windows; }
   platform::Date Today() override { return today; }
 
   static constexpr platform::HWND kDesktop = 0xDE5C;
@@ -213,6 +218,8 @@ class FakeSystem final : public platform::System {
   double screen_width = 1024 * 15.0;
   double screen_height = 768 * 15.0;
   double twips_per_pixel = 15.0;
+  platform::TwipsArea work_area;
+  bool can_place_windows = true;
   platform::Date today{2026, 12, 12};
 };
 
