@@ -7,7 +7,10 @@
 #include "collect/entry_format.h"
 #include "platform/platform.h"
 
-namespace namvoro::ORBSAMMLUNG2DIVFU {
+namespace namvoro {
+
+using ORBSAMMLUNG2DIVFU::FormatTemplate;
+using ORBSAMMLUNG2DIVFU::VersionText;
 
 std::string AboutText(int current_year) {
   std::string text = kAppTitle;
@@ -41,4 +44,4 @@ std::string SupportMailLink() {
          ORBSAMMLUNG::PlatformVersionText();
 }
 
-}  // namespace namvoro::ORBSAMMLUNG2DIVFU
+}  // namespace namvoro

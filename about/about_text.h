@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace namvoro::ORBSAMMLUNG2DIVFU {
+namespace namvoro {
 
 // The dialog's text for the given current year; lines separated by single carriage returns.
 std::string AboutText(int current_year);
@@ -15,4 +15,4 @@ std::string UpdateSearchLink();
 // version.
 std::string SupportMailLink();
 
-}  // namespace namvoro::ORBSAMMLUNG2DIVFU
+}  // namespace namvoro

@@ -50,8 +50,8 @@ std::string HelpText() {
 
 std::string VersionReport(int current_year) {
   return std::string(kAppTitle) + " " +
-         ORBSAMMLUNG2DIVFU::VersionText(ORBSAMMLUNG2DIVFU::kVersionBare) + "\n" +
-         ORBSAMMLUNG2DIVFU::CopyrightText(current_year) +
+         ORBSAMMLUNG2DIVFU::VersionText(kVersionBare) + "\n" +
+         CopyrightText(current_year) +
          "\n"
          "Lizenz: MIT. Dies ist freie Software: Sie d\u00fcrfen sie weitergeben und\n"
          "ver\u00e4ndern. Es gibt keine Gew\u00e4hrleistung.\n";

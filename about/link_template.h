@@ -4,11 +4,15 @@
 #include <array>
 #include <string>
 
-namespace namvoro::ORBSAMMLUNG2DIVFU {
+namespace namvoro {
 
 // Values 1 to 10 of a template, at index 0 to 9; values left out of a braced list are empty:
 // FormatTemplate(t, {"Namvoro!", version}) fills %1 and %2 and removes %3 to %10.
 using TemplateValues = std::array<std::string, 10>;
+
+}  // namespace namvoro
+
+namespace namvoro::ORBSAMMLUNG2DIVFU {
 
 // Replaces %1, then %2, ... %10, each step on the text the step before left. So %10 is
 // taken by step 1 (value 1 followed by "0"), and a value that holds a higher placeholder is

@@ -6,18 +6,10 @@
 #include "about/program.h"
 #include "platform/platform.h"
 #include "shell/help.h"
+#include "shell/rounding.h"
 
 namespace namvoro {
 namespace {
-
-// Explicit rather than std::nearbyint, whose answer depends on the current rounding mode.
-long RoundHalfEven(double value) {
-  const double floor = std::floor(value);
-  const double fraction = value - floor;
-  long result = static_cast<long>(floor);
-  if (fraction > 0.5 || (fraction == 0.5 && result % 2 != 0)) ++result;
-  return result;
-}
 
 // The character with `code` in Windows-1252, the ANSI code page of German systems, as
 // UTF-8; "" where the code page has none.
@@ -43,17 +35,12 @@ std::string Windows1252Char(long code) {
 
 }  // namespace
 
-namespace ORBSAMMLUNG2DIVFU {
-
-std::string VersionText(const std::int32_t& style) {
-  return VersionTextFor(style, kVersionMajor, kVersionMinor, kVersionRevision);
-}
-
 std::string VersionTextFor(std::int32_t style, std::int16_t major, std::int16_t minor,
                            std::int16_t revision) {
   std::string suffix;
   if ((style & kVersionShort) != 0) {
-    if (revision >= 100) suffix = Windows1252Char(RoundHalfEven(revision / 100.0 + 96));
+    if (revision >= 100)
+      suffix = Windows1252Char(static_cast<long>(RoundHalfEven(revision / 100.0 + 96)));
   } else {
     suffix = "." + std::to_string(revision);
   }
@@ -66,6 +53,12 @@ std::string VersionTextFor(std::int32_t style, std::int16_t major, std::int16_t 
     default:
       return {};
   }
+}
+
+namespace ORBSAMMLUNG2DIVFU {
+
+std::string VersionText(const std::int32_t& style) {
+  return VersionTextFor(style, kVersionMajor, kVersionMinor, kVersionRevision);
 }
 
 }  // namespace ORBSAMMLUNG2DIVFU

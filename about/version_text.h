@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace namvoro::ORBSAMMLUNG2DIVFU {
+namespace namvoro {
 
 // Bits 0 to 7 of a version style: how the version is framed.
 inline constexpr std::int32_t kVersionFramed = 0;  // " (V3.0)"
@@ -12,14 +12,18 @@ inline constexpr std::int32_t kVersionBare = 1;    // "3.0"; any other value giv
 // Bit 8: major.minor and a revision letter instead of major.minor.revision.
 inline constexpr std::int32_t kVersionShort = 256;
 
-// This release's version in the form that `style` selects.
-std::string VersionText(const std::int32_t& style);
-
-// The same for any version numbers. The short form names revisions from 100 on by a letter:
-// the code revision / 100 + 96 rounded half to even (100-149 "a", 150-250 "b", 251-349 "c"),
-// taken from the Windows-1252 code page; a code beyond it gives no letter.
+// VersionText for any version numbers. The short form names revisions from 100 on by a
+// letter: the code revision / 100 + 96 rounded half to even (100-149 "a", 150-250 "b",
+// 251-349 "c"), taken from the Windows-1252 code page; a code beyond it gives no letter.
 std::string VersionTextFor(std::int32_t style, std::int16_t major, std::int16_t minor,
                            std::int16_t revision);
+
+}  // namespace namvoro
+
+namespace namvoro::ORBSAMMLUNG2DIVFU {
+
+// This release's version in the form that `style` selects.
+std::string VersionText(const std::int32_t& style);
 
 }  // namespace namvoro::ORBSAMMLUNG2DIVFU
 

@@ -117,19 +117,19 @@ void InfoFormFreeware::Form_Load() {
     ORBSAMMLUNG::CenterForm(*this);
   }
   // Centring overhangs a screen smaller than the dialog, and the corner may lie under a panel.
-  ORBSAMMLUNG::KeepOnScreen(*this, hWnd());
+  KeepOnScreen(*this, hWnd());
   setWindowTitle(QString::fromUtf8("Info über ") + QString::fromUtf8(kAppTitle));
-  QString text = QString::fromStdString(ORBSAMMLUNG2DIVFU::AboutText(system.Today().year));
+  QString text = QString::fromStdString(AboutText(system.Today().year));
   Label[0]->setText(text.replace(QLatin1Char('\r'), QLatin1Char('\n')));
 }
 
 void InfoFormFreeware::Btn_Click(std::int16_t Index) {
   switch (Index) {
     case 0:
-      ORBSAMMLUNG::ShellOpen(ORBSAMMLUNG2DIVFU::SupportMailLink(), 0);
+      ORBSAMMLUNG::ShellOpen(SupportMailLink(), 0);
       break;
     case 1:
-      ORBSAMMLUNG::ShellOpen(ORBSAMMLUNG2DIVFU::UpdateSearchLink(), 0);
+      ORBSAMMLUNG::ShellOpen(UpdateSearchLink(), 0);
       break;
     case 3:
       close();

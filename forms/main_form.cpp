@@ -260,7 +260,7 @@ void MainForm::ShowProgress() {
   const std::size_t names = Liste[static_cast<std::size_t>(Module1::ListIndex)].ListCount() +
                             AAI::FoundFiles.UBound() + AAI::FoundDirs.UBound();
   setWindowTitle(QString::fromUtf8(kAppTitle) + QString::fromUtf8(" \u2013 ") +
-                 QString::fromStdString(ORBSAMMLUNG2DIVFU::GroupThousands(names)) +
+                 QString::fromStdString(GroupThousands(names)) +
                  QStringLiteral(" Namen"));
 }
 
@@ -307,7 +307,7 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
                             platform::MsgIcon::kInformation, kAppTitle);
     return;
   }
-  Module1::ListIndex = On(Module1::kSorted) ? 1 : 0;
+  Module1::ListIndex = On(kSorted) ? 1 : 0;
   SetBorder(true);
   StartProgress();
   const int n = Data.FilesCount();
@@ -318,16 +318,16 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
     } else if (const int attr = DroppedAttr(name); attr < 0) {
       ReportUnusableName(name);
     } else if (attr & platform::kDirectory) {
-      if (!On(Module1::kFileNamesOnly)) AddToList(name);
-      if (On(Module1::kExpandDirs)) {
+      if (!On(kFileNamesOnly)) AddToList(name);
+      if (On(kExpandDirs)) {
         AAI::ExpandDirectory(name, -1, 0);
-        if (!On(Module1::kDirNamesOnly)) AddAllToList(AAI::FoundFiles);
-        if (!On(Module1::kFileNamesOnly)) AddAllToList(AAI::FoundDirs);
+        if (!On(kDirNamesOnly)) AddAllToList(AAI::FoundFiles);
+        if (!On(kFileNamesOnly)) AddAllToList(AAI::FoundDirs);
         // The names are in the list now; the memory goes back before the next folder.
         AAI::FoundFiles.Reset();
         AAI::FoundDirs.Reset();
       }
-    } else if (!On(Module1::kDirNamesOnly)) {
+    } else if (!On(kDirNamesOnly)) {
       AddToList(name);
     }
     platform::DoEvents();
@@ -344,10 +344,10 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
 }
 
 void MainForm::AddToList(std::string_view name) {
-  const LetterCase letter_case = On(Module1::kUpperCase)   ? LetterCase::kUpper
-                                 : On(Module1::kLowerCase) ? LetterCase::kLower
+  const LetterCase letter_case = On(kUpperCase)   ? LetterCase::kUpper
+                                 : On(kLowerCase) ? LetterCase::kLower
                                                            : LetterCase::kKept;
-  Liste[static_cast<std::size_t>(Module1::ListIndex)].AddFormatted(name, On(Module1::kWithoutPath),
+  Liste[static_cast<std::size_t>(Module1::ListIndex)].AddFormatted(name, On(kWithoutPath),
                                                                    letter_case);
 }
 

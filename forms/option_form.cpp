@@ -18,7 +18,7 @@ namespace {
 
 QPointer<OptionForm> g_loaded;
 
-QRect PlaceRect(const Module1::Place& p) {
+QRect PlaceRect(const Place& p) {
   return platform::TwipsRect(p.left, p.top, p.width, p.height);
 }
 
@@ -49,16 +49,16 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
   // The buttons show in the dialog's own font at regular weight, not in the frame's.
   QFont button_font = font();
   button_font.setWeight(QFont::Normal);
-  for (int i = 0; i < Module1::kFrameCount; ++i) {
-    const auto& row = Module1::kFrames[static_cast<std::size_t>(i)];
+  for (int i = 0; i < kFrameCount; ++i) {
+    const auto& row = kFrames[static_cast<std::size_t>(i)];
     auto* frame = new QGroupBox(QString::fromUtf8(row.caption), this);
     frame->setObjectName(QStringLiteral("Frame1_%1").arg(i));
     frame->setGeometry(PlaceRect(row.place));
     frame->setFont(frame_font);
     Frame1[static_cast<std::size_t>(i)] = frame;
   }
-  for (int i = 0; i < Module1::kFlagCount; ++i) {
-    const auto& row = Module1::kOpts[static_cast<std::size_t>(i)];
+  for (int i = 0; i < kFlagCount; ++i) {
+    const auto& row = kOpts[static_cast<std::size_t>(i)];
     QGroupBox* frame = Frame1[static_cast<std::size_t>(row.frame)];
     auto* button = new QRadioButton(QString::fromUtf8(row.caption), frame);
     button->setObjectName(QStringLiteral("Opt%1").arg(i));
@@ -72,7 +72,7 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
   // The frames take no focus, so the keyboard order is that of the buttons alone; a frame
   // put into the order would drag its buttons along.
   QWidget* previous = nullptr;
-  for (int index : Module1::kOptTabOrder) {
+  for (int index : kOptTabOrder) {
     QWidget* button = Opt[static_cast<std::size_t>(index)];
     if (previous != nullptr) setTabOrder(previous, button);
     previous = button;
@@ -80,13 +80,13 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
 }
 
 void OptionForm::Form_Load() {
-  if (Module1::OptionFlags[Module1::kAlwaysOnTop] != 0) ORBSAMMLUNG::SetTopmost(*this, -1);
+  if (Module1::OptionFlags[kAlwaysOnTop] != 0) ORBSAMMLUNG::SetTopmost(*this, -1);
   setWindowTitle(QString::fromUtf8(kAppTitle) + QStringLiteral(" Optionen"));
   platform::Window& main_form = *platform::Current().forms.main_form();
   SetTop(main_form.Top() + 700);
   SetLeft(main_form.Left() + 700);
   // Beside a main window pushed to a screen edge the dialog would open off the screen.
-  ORBSAMMLUNG::KeepOnScreen(*this, main_form.hWnd());
+  KeepOnScreen(*this, main_form.hWnd());
 }
 
 void OptionForm::Opt_Click(std::int16_t Index) {

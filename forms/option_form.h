@@ -30,8 +30,8 @@ class OptionForm : public QDialog, public WidgetWindow, public platform::OptionD
   bool OptValue(int index) override;
   void SetOptValue(int index, bool value) override;
 
-  std::array<QGroupBox*, Module1::kFrameCount> Frame1{};
-  std::array<QRadioButton*, Module1::kFlagCount> Opt{};
+  std::array<QGroupBox*, kFrameCount> Frame1{};
+  std::array<QRadioButton*, kFlagCount> Opt{};
 
  private:
   OptionForm();

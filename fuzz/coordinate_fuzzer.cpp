@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* point = std::localeconv()->decimal_point;
   const std::string separator = point != nullptr && *point != '\0' ? point : ".";
 
-  const std::optional<std::int32_t> parsed = namvoro::ORBSAMMLUNG::ParseStoredCoordinate(text);
+  const std::optional<std::int32_t> parsed = namvoro::ParseStoredCoordinate(text);
   const std::optional<std::int32_t> expected = ReferenceCoordinate(text, separator);
   if (locale != 0) std::setlocale(LC_NUMERIC, "C");
   if (parsed != expected) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace namvoro::Module1 {
+namespace namvoro {
 
 // Flag indices, one per option button of the options dialog.
 enum Flag : int {
@@ -24,6 +24,10 @@ enum Flag : int {
   kDirsAsNames = 13,
 };
 inline constexpr int kFlagCount = 14;
+
+}  // namespace namvoro
+
+namespace namvoro::Module1 {
 
 // 0 is off, any other value on.
 extern std::array<std::int16_t, kFlagCount> OptionFlags;

@@ -6,7 +6,7 @@
 
 #include "options/module1.h"
 
-namespace namvoro::Module1 {
+namespace namvoro {
 
 struct Place {
   double left, top, width, height;
@@ -55,4 +55,4 @@ inline constexpr std::array<OptSpec, kFlagCount> kOpts{{
 inline constexpr std::array<int, kFlagCount> kOptTabOrder{11, 10, 0,  1,  5, 4, 6,
                                                           3,  2,  13, 12, 7, 8, 9};
 
-}  // namespace namvoro::Module1
+}  // namespace namvoro

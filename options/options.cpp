@@ -17,6 +17,27 @@ constexpr const char* kOptionsKey = "Options";
 
 }  // namespace
 
+std::string SingleToText(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+  std::string text = buffer;
+  // snprintf follows LC_NUMERIC; the user's decimal separator is what the text must carry.
+  const char* point = std::localeconv()->decimal_point;
+  const char separator = point != nullptr && *point != '\0' ? *point : '.';
+  for (char& c : text) {
+    if (c == '.' || c == ',') c = separator;
+  }
+  return text;
+}
+
+std::int16_t FlagFromChar(const std::string& text, std::size_t position) {
+  if (position >= text.size()) return 0;
+  const char c = text[position];
+  return c >= '0' && c <= '9' ? static_cast<std::int16_t>(c - '0') : 0;
+}
+
 namespace ORBSAMMLUNG {
 
 void SaveAppSetting(const std::string& key, const std::string& value) {
@@ -36,30 +57,9 @@ std::string GetAppSetting(const std::string& key, float default_value) {
   return GetAppSetting(key, SingleToText(default_value));
 }
 
-std::string SingleToText(float value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-  std::string text = buffer;
-  // snprintf follows LC_NUMERIC; the user's decimal separator is what the text must carry.
-  const char* point = std::localeconv()->decimal_point;
-  const char separator = point != nullptr && *point != '\0' ? *point : '.';
-  for (char& c : text) {
-    if (c == '.' || c == ',') c = separator;
-  }
-  return text;
-}
-
 }  // namespace ORBSAMMLUNG
 
 namespace Module1 {
-
-std::int16_t FlagFromChar(const std::string& text, std::size_t position) {
-  if (position >= text.size()) return 0;
-  const char c = text[position];
-  return c >= '0' && c <= '9' ? static_cast<std::int16_t>(c - '0') : 0;
-}
 
 void LoadOptions() {
   const std::string text = ORBSAMMLUNG::GetAppSetting(kOptionsKey, kDefaultOptionString);

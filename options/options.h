@@ -4,9 +4,20 @@
 #include <cstdint>
 #include <string>
 
-namespace namvoro::Module1 {
+namespace namvoro {
 
 inline constexpr const char* kDefaultOptionString = "01010101000110";
+
+// The flag a character of the option string gives: a digit its value, anything else 0.
+std::int16_t FlagFromChar(const std::string& text, std::size_t position);
+
+// A single-precision value as text: the shortest form of up to seven significant digits,
+// with the decimal separator of the user's locale.
+std::string SingleToText(float value);
+
+}  // namespace namvoro
+
+namespace namvoro::Module1 {
 
 // Reads the stored option string into OptionFlags; makes the main window topmost when
 // flag 10 is on.
@@ -18,9 +29,6 @@ void SaveOptions(std::int16_t Index);
 // with OptionsLoading set so that the clicks this raises are ignored.
 void FillOptionButtons();
 
-// The flag a character of the option string gives: a digit its value, anything else 0.
-std::int16_t FlagFromChar(const std::string& text, std::size_t position);
-
 }  // namespace namvoro::Module1
 
 namespace namvoro::ORBSAMMLUNG {
@@ -30,9 +38,5 @@ void SaveAppSetting(const std::string& key, const std::string& value);
 void SaveAppSetting(const std::string& key, float value);
 std::string GetAppSetting(const std::string& key, const std::string& default_value);
 std::string GetAppSetting(const std::string& key, float default_value);
-
-// A single-precision value as text: the shortest form of up to seven significant digits,
-// with the decimal separator of the user's locale.
-std::string SingleToText(float value);
 
 }  // namespace namvoro::ORBSAMMLUNG

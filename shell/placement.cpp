@@ -8,24 +8,24 @@
 
 #include "about/program.h"
 #include "options/options.h"
+#include "shell/rounding.h"
 
-namespace namvoro::ORBSAMMLUNG {
+namespace namvoro {
 namespace {
 
 constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-// Rounds half to even (the default rounding mode of nearbyint) into the 32-bit range; a
-// value beyond it is clamped to its edge.
-std::int32_t RoundHalfEven(double value) {
-  const double rounded = std::nearbyint(value);
+// Rounds half to even into the 32-bit range; a value beyond it is clamped to its edge.
+std::int32_t RoundToInt32(double value) {
+  const double rounded = RoundHalfEven(value);
   if (!(rounded > kInt32Min)) return std::numeric_limits<std::int32_t>::min();
   if (rounded >= kInt32Max) return std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(rounded);
 }
 
 double Centred(double screen, double window) {
-  return static_cast<double>(RoundHalfEven(screen - window) / 2);
+  return static_cast<double>(RoundToInt32(screen - window) / 2);
 }
 
 // The whole separator: in some locales it is more than one byte (U+066B in ps_AF).
@@ -41,6 +41,8 @@ bool IsDigit(char c) {
 }  // namespace
 
 bool ToldNoTopmost = false;
+
+namespace ORBSAMMLUNG {
 
 void SetTopmost(platform::Window& window, std::int16_t flag) {
   const platform::Services& services = platform::Current();
@@ -64,6 +66,8 @@ void CenterForm(platform::Window& window) {
   window.SetTop(Centred(system.ScreenHeight(), height));
 }
 
+}  // namespace ORBSAMMLUNG
+
 void KeepOnScreen(platform::Window& window, platform::HWND screen_of) {
   const platform::TwipsArea area = platform::Current().system->WorkArea(screen_of);
   const auto inside = [](double at, double size, double start, double length) {
@@ -76,6 +80,8 @@ void KeepOnScreen(platform::Window& window, platform::HWND screen_of) {
   if (new_left != left) window.SetLeft(new_left);
   if (new_top != top) window.SetTop(new_top);
 }
+
+namespace ORBSAMMLUNG {
 
 void SaveFormPosition(platform::Window& window) {
   if (!platform::Current().system->CanPlaceWindows()) return;
@@ -97,6 +103,8 @@ void RestoreFormPosition(platform::Window& window) {
     CenterForm(window);
   }
 }
+
+}  // namespace ORBSAMMLUNG
 
 std::optional<std::int32_t> ParseStoredCoordinate(const std::string& text) {
   // Decimal notation only: an optional sign, digits, a fraction behind the user's decimal
@@ -162,4 +170,4 @@ std::optional<std::int32_t> ParseStoredCoordinate(const std::string& text) {
   return static_cast<std::int32_t>(value);
 }
 
-}  // namespace namvoro::ORBSAMMLUNG
+}  // namespace namvoro

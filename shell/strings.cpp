@@ -27,6 +27,10 @@ std::string PickString(const std::string& first, std::int16_t flag, const std::s
   return flag != 0 ? first : second;
 }
 
+}  // namespace namvoro::ORBSAMMLUNG2DIVFU
+
+namespace namvoro {
+
 std::string GroupThousands(std::size_t n) {
   const std::string digits = std::to_string(n);
   std::string grouped;
@@ -37,4 +41,4 @@ std::string GroupThousands(std::size_t n) {
   return grouped;
 }
 
-}  // namespace namvoro::ORBSAMMLUNG2DIVFU
+}  // namespace namvoro

@@ -15,10 +15,14 @@ std::string AppDirectory();
 // empty path has no last character, so it becomes the separator alone.
 std::string AddBackslash(const std::string& path);
 
-// A count with its digits grouped by thousands the German way: 1234567 gives "1.234.567".
-std::string GroupThousands(std::size_t n);
-
 // `first` when `flag` is non-zero, otherwise `second`.
 std::string PickString(const std::string& first, std::int16_t flag, const std::string& second);
 
 }  // namespace namvoro::ORBSAMMLUNG2DIVFU
+
+namespace namvoro {
+
+// A count with its digits grouped by thousands the German way: 1234567 gives "1.234.567".
+std::string GroupThousands(std::size_t n);
+
+}  // namespace namvoro

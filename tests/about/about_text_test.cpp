@@ -7,8 +7,6 @@
 namespace namvoro {
 namespace {
 
-using namespace ORBSAMMLUNG2DIVFU;
-
 TEST(AboutTextTest, TextLinesAndTheMakersYears) {
   EXPECT_EQ(AboutText(2026),
             "Namvoro! (V3.0) \u2013 für leichtes Dokumentieren von Dateilisten und "

@@ -12,7 +12,6 @@ namespace {
 using ORBSAMMLUNG2DIVFU::ExpandEscapes;
 using ORBSAMMLUNG2DIVFU::FillPlaceholders;
 using ORBSAMMLUNG2DIVFU::FormatTemplate;
-using ORBSAMMLUNG2DIVFU::TemplateValues;
 
 TEST(FillPlaceholdersTest, StepsRunInAscendingOrderEachOnTheTextBefore) {
   const struct {

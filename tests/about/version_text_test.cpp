@@ -16,7 +16,6 @@ using ORBSAMMLUNG::OpenMakerWebSite;
 using ORBSAMMLUNG::PackedPlatformVersion;
 using ORBSAMMLUNG::PlatformVersionText;
 using ORBSAMMLUNG2DIVFU::VersionText;
-using ORBSAMMLUNG2DIVFU::VersionTextFor;
 
 TEST(VersionTextTest, ShortFormNamesRevisionsFromHundredOnByALetter) {
   const struct {

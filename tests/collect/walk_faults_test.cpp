@@ -223,8 +223,8 @@ TEST_F(WalkFaults, AFolderMountedTwiceIsEnteredOnce) {
       [&] {
         // A mount of our own, seen by this process only.
         if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount((root + "/a").c_str(), (root + "/b").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount((root + "/a").c_str(), (root + "/b").c_str(), "none", MS_BIND, nullptr) != 0) {
           return std::string("no mount");
         }
         ExpandDirectory(root, -1, 0);

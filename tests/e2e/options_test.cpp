@@ -16,8 +16,8 @@ constexpr double kTwipsPerPixel = 15;  // Xvfb's 96 dots per inch
 
 // Clicks option button `index` of the options dialog where the user sees it.
 void ClickOption(const QString& dialog, int index) {
-  const auto& opt = Module1::kOpts[static_cast<std::size_t>(index)];
-  const auto& frame = Module1::kFrames[static_cast<std::size_t>(opt.frame)];
+  const auto& opt = kOpts[static_cast<std::size_t>(index)];
+  const auto& frame = kFrames[static_cast<std::size_t>(opt.frame)];
   TheDesktop().Click(
       dialog, static_cast<int>((frame.place.left + opt.place.left) / kTwipsPerPixel) + 7,
       static_cast<int>((frame.place.top + opt.place.top + opt.place.height / 2) / kTwipsPerPixel));
@@ -54,9 +54,9 @@ TEST(OptionsForReal, ChoicesAndPlaceSurviveARestart) {
   QString dialog = OpenOptions(program);
   ASSERT_FALSE(dialog.isEmpty());
   EXPECT_TRUE(program.SettingsFile().isEmpty() || program.Setting("Options").isEmpty());
-  ClickOption(dialog, Module1::kNoSort);
-  ClickOption(dialog, Module1::kUpperCase);
-  ClickOption(dialog, Module1::kAlwaysOnTop);
+  ClickOption(dialog, kNoSort);
+  ClickOption(dialog, kUpperCase);
+  ClickOption(dialog, kAlwaysOnTop);
   EXPECT_TRUE(WaitFor([&] { return Above(program.MainWindow()); }));
   CloseOptions(dialog);
   EXPECT_EQ(program.Setting("Options"), "10010100101010");
@@ -77,7 +77,7 @@ TEST(OptionsForReal, ChoicesAndPlaceSurviveARestart) {
 
   dialog = OpenOptions(program);
   EXPECT_TRUE(Above(dialog));  // the dialog joins the main window on top
-  ClickOption(dialog, Module1::kNormalStacking);
+  ClickOption(dialog, kNormalStacking);
   EXPECT_TRUE(WaitFor([&] { return !Above(program.MainWindow()); }));
   EXPECT_TRUE(Above(dialog));
   CloseOptions(dialog);

@@ -423,7 +423,7 @@ TEST_F(MainFormDrop, TheOtherButtonsWorkDuringADropAndAnOptionClickAppliesToTheN
     form.Btn[1]->click();  // "&Hilfe": no page beside the program, so its message
     form.Btn[2]->click();  // "&Info"
     QTimer::singleShot(0, [] {
-      OptionForm::Loaded()->Opt[Module1::kUpperCase]->click();
+      OptionForm::Loaded()->Opt[kUpperCase]->click();
       OptionForm::Loaded()->close();
     });
     form.Btn[0]->click();  // "&Optionen", modal until closed

@@ -11,7 +11,7 @@
 namespace namvoro {
 namespace {
 
-using Flags = std::array<std::int16_t, Module1::kFlagCount>;
+using Flags = std::array<std::int16_t, kFlagCount>;
 const std::string kStored = "Vostrand Software|Namvoro!|Options";
 
 class OptionsTest : public ::testing::Test {
@@ -66,14 +66,14 @@ TEST_F(OptionsTest, TopmostAtStartOnlyWhenFlag10IsOn) {
 }
 
 TEST(SingleToText, WholeNumbersAndTheUsersDecimalSeparator) {
-  EXPECT_EQ(ORBSAMMLUNG::SingleToText(2340.0f), "2340");
-  EXPECT_EQ(ORBSAMMLUNG::SingleToText(-1.0f), "-1");
-  EXPECT_EQ(ORBSAMMLUNG::SingleToText(0.0f), "0");
-  EXPECT_EQ(ORBSAMMLUNG::SingleToText(2340.5f), "2340.5");
+  EXPECT_EQ(SingleToText(2340.0f), "2340");
+  EXPECT_EQ(SingleToText(-1.0f), "-1");
+  EXPECT_EQ(SingleToText(0.0f), "0");
+  EXPECT_EQ(SingleToText(2340.5f), "2340.5");
   testing::NumericLocale german("de_DE.UTF-8");
   ASSERT_TRUE(german.Active()) << "needs the package locales";
-  EXPECT_EQ(ORBSAMMLUNG::SingleToText(2340.5f), "2340,5");
-  EXPECT_EQ(ORBSAMMLUNG::SingleToText(-1.0f), "-1");
+  EXPECT_EQ(SingleToText(2340.5f), "2340,5");
+  EXPECT_EQ(SingleToText(-1.0f), "-1");
 }
 
 }  // namespace

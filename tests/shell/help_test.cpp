@@ -250,7 +250,7 @@ TEST(GroupThousands, DigitsGroupedByThousandsWithDots) {
                {123456, "123.456"},
                {1234567, "1.234.567"},
                {1000000000, "1.000.000.000"}};
-  for (const auto& c : cases) EXPECT_EQ(ORBSAMMLUNG2DIVFU::GroupThousands(c.n), c.grouped);
+  for (const auto& c : cases) EXPECT_EQ(GroupThousands(c.n), c.grouped);
 }
 
 }  // namespace

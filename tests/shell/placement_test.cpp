@@ -93,7 +93,6 @@ TEST_F(PlacementTest, RestoreUsesTheStoredCornerOnlyWhenItLiesOnTheScreen) {
 
 // A stored coordinate is read in the notation of the user's locale, within 32 bits.
 TEST(ParseStoredCoordinate, ReadsTheUsersNotationWithinThe32BitRange) {
-  using ORBSAMMLUNG::ParseStoredCoordinate;
   constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
   constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
   const struct {
@@ -150,8 +149,8 @@ TEST(ParseStoredCoordinate, ReadsBackWhatIsWritten) {
     testing::NumericLocale numeric(locale);
     ASSERT_TRUE(numeric.Active()) << locale << " (needs the package locales)";
     for (const float value : values) {
-      const std::string text = ORBSAMMLUNG::SingleToText(value);
-      const auto read = ORBSAMMLUNG::ParseStoredCoordinate(text);
+      const std::string text = SingleToText(value);
+      const auto read = ParseStoredCoordinate(text);
       ASSERT_TRUE(read.has_value()) << locale << " \"" << text << "\"";
       EXPECT_LE(std::abs(*read - static_cast<double>(value)),
                 std::max(0.5, std::abs(static_cast<double>(value)) * 5e-7))
@@ -187,7 +186,7 @@ TEST_F(PlacementTest, SetTopmostChangesOnlyTheStacking) {
 
 TEST_F(PlacementTest, WhereProgramsCannotPlaceWindowsPositionsStayAndTopmostIsExplainedOnce) {
   fake.system.can_place_windows = false;
-  ORBSAMMLUNG::ToldNoTopmost = false;
+  ToldNoTopmost = false;
   Store("2340", "1200");
   const auto stored = fake.settings.values;
   window.left = -45;  // what such a window system reports: no place on the screen
@@ -213,7 +212,7 @@ TEST_F(PlacementTest, WhereProgramsCannotPlaceWindowsPositionsStayAndTopmostIsEx
   EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
   // The request still goes to the window system, which may learn it some day.
   EXPECT_EQ(fake.system.window_pos_calls.size(), 5u);
-  ORBSAMMLUNG::ToldNoTopmost = false;
+  ToldNoTopmost = false;
 }
 
 TEST_F(PlacementTest, KeepOnScreenMovesJustFarEnoughIntoTheWorkArea) {
@@ -237,7 +236,7 @@ TEST_F(PlacementTest, KeepOnScreenMovesJustFarEnoughIntoTheWorkArea) {
     window.width = c.width;
     window.height = c.height;
     window.moves.clear();
-    ORBSAMMLUNG::KeepOnScreen(window, window.hwnd);
+    KeepOnScreen(window, window.hwnd);
     EXPECT_EQ(window.left, c.expected_left) << c.left << "," << c.top;
     EXPECT_EQ(window.top, c.expected_top) << c.left << "," << c.top;
     if (c.left == c.expected_left && c.top == c.expected_top) {
