@@ -49,8 +49,7 @@ std::string HelpText() {
 }
 
 std::string VersionReport(int current_year) {
-  return std::string(kAppTitle) + " " +
-         ORBSAMMLUNG2DIVFU::VersionText(kVersionBare) + "\n" +
+  return std::string(kAppTitle) + " " + ORBSAMMLUNG2DIVFU::VersionText(kVersionBare) + "\n" +
          CopyrightText(current_year) +
          "\n"
          "Lizenz: MIT. Dies ist freie Software: Sie d\u00fcrfen sie weitergeben und\n"

@@ -34,8 +34,7 @@ void AppendSection(std::string& text, const NotedPaths& paths, const char* one, 
                    const char* closing) {
   if (paths.Count() == 0) return;
   if (!text.empty()) text += "\r\r";
-  text += paths.Count() == 1 ? std::string(one)
-                             : GroupThousands(paths.Count()) + many;
+  text += paths.Count() == 1 ? std::string(one) : GroupThousands(paths.Count()) + many;
   for (const std::string& path : paths.Named()) text += "\r" + path;
   if (paths.Count() > paths.Named().size()) text += "\r...";
   text += "\r";

@@ -260,8 +260,7 @@ void MainForm::ShowProgress() {
   const std::size_t names = Liste[static_cast<std::size_t>(Module1::ListIndex)].ListCount() +
                             AAI::FoundFiles.UBound() + AAI::FoundDirs.UBound();
   setWindowTitle(QString::fromUtf8(kAppTitle) + QString::fromUtf8(" \u2013 ") +
-                 QString::fromStdString(GroupThousands(names)) +
-                 QStringLiteral(" Namen"));
+                 QString::fromStdString(GroupThousands(names)) + QStringLiteral(" Namen"));
 }
 
 void MainForm::EndProgress() {
@@ -346,7 +345,7 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
 void MainForm::AddToList(std::string_view name) {
   const LetterCase letter_case = On(kUpperCase)   ? LetterCase::kUpper
                                  : On(kLowerCase) ? LetterCase::kLower
-                                                           : LetterCase::kKept;
+                                                  : LetterCase::kKept;
   Liste[static_cast<std::size_t>(Module1::ListIndex)].AddFormatted(name, On(kWithoutPath),
                                                                    letter_case);
 }

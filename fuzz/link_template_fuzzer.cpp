@@ -11,11 +11,11 @@
 
 namespace {
 
+using namvoro::TemplateValues;
 using namvoro::fuzz::IsValidUtf8;
 using namvoro::ORBSAMMLUNG2DIVFU::ExpandEscapes;
 using namvoro::ORBSAMMLUNG2DIVFU::FillPlaceholders;
 using namvoro::ORBSAMMLUNG2DIVFU::FormatTemplate;
-using namvoro::TemplateValues;
 
 // Filling is not bounded by the input: a value holding the next placeholder twice doubles
 // the text at each of the ten steps. Inputs whose bound passes this are not filled.
