@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "about/program.h"
 
 namespace namvoro {
 namespace {
@@ -25,8 +28,9 @@ TEST(CommandLineTest, ReportsWithoutStarting) {
     const CommandLineAnswer answer = Read({option});
     EXPECT_FALSE(answer.run);
     EXPECT_EQ(answer.exit_status, 0);
-    EXPECT_TRUE(answer.out.starts_with(
-        "Namvoro! 3.0.4\nCopyright \u00a9 2004\u20132030 Vostrand Software.\nLizenz: MIT."))
+    EXPECT_TRUE(answer.out.starts_with(std::string("Namvoro! ") + kVersionString +
+                                       "\nCopyright \u00a9 2004\u20132030 Vostrand "
+                                       "Software.\nLizenz: MIT."))
         << answer.out;
     EXPECT_EQ(answer.err, "");
   }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include "about/program.h"
 #include "tests/e2e/desktop.h"
 #include "tests/support/temp_dir.h"
 
@@ -62,7 +63,8 @@ TEST(LinksForReal, HelpAndTheAboutDialogOpenTheirLinks) {
   ASSERT_TRUE(WaitFor([&] { return program.Opened().size() == 4; }));
   const QString version = KernelVersion();
   EXPECT_EQ(program.Opened()[1],
-            "https://www.vostrand.example/?find_update&app=namvoro!&ver=3.0.4&win=" + version);
+            QString("https://www.vostrand.example/?find_update&app=namvoro!&ver=") +
+                kVersionString + "&win=" + version);
   EXPECT_EQ(program.Opened()[2],
             "mailto:support@vostrand.example?subject=Ihre%20Software%20Namvoro!%20(V3.0)%20unter%20"
             "Linux%20" +
