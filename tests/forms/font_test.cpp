@@ -94,7 +94,6 @@ class FontTest : public ::testing::TestWithParam<double> {
     if (OptionForm::IsLoaded()) OptionForm::Loaded()->close();
     if (InfoFormFreeware* about = InfoFormFreeware::Loaded()) about->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Module1::OptionFlags.fill(0);
   }
 
   testing::FakePlatform fake;

@@ -60,7 +60,6 @@ class MainFormDrop : public ::testing::Test {
     form.show();
     SetFlags(kEverything);
   }
-  ~MainFormDrop() override { SetFlags("00000000000000"); }
 
   // Delivers a drag-enter and a drop of `mime` to the picture; returns whether the drop
   // was accepted, after the drop has been processed.

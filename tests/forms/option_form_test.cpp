@@ -41,7 +41,6 @@ class OptionFormTest : public ::testing::Test {
   }
   ~OptionFormTest() override {
     if (OptionForm::IsLoaded()) CloseDialog();
-    OptionFlags.fill(0);
   }
   // Starts the program's window with `stored` as the stored option string.
   void Start(const char* stored) {

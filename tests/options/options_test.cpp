@@ -22,7 +22,6 @@ class OptionsTest : public ::testing::Test {
     services.forms = forms;
     platform::Install(services);
   }
-  ~OptionsTest() override { Module1::OptionFlags.fill(0); }
 
   testing::FakePlatform fake;
   testing::FakeWindow main_window;

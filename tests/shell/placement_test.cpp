@@ -186,7 +186,6 @@ TEST_F(PlacementTest, SetTopmostChangesOnlyTheStacking) {
 
 TEST_F(PlacementTest, WhereProgramsCannotPlaceWindowsPositionsStayAndTopmostIsExplainedOnce) {
   fake.system.can_place_windows = false;
-  ToldNoTopmost = false;
   Store("2340", "1200");
   const auto stored = fake.settings.values;
   window.left = -45;  // what such a window system reports: no place on the screen
@@ -212,7 +211,6 @@ TEST_F(PlacementTest, WhereProgramsCannotPlaceWindowsPositionsStayAndTopmostIsEx
   EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
   // The request still goes to the window system, which may learn it some day.
   EXPECT_EQ(fake.system.window_pos_calls.size(), 5u);
-  ToldNoTopmost = false;
 }
 
 TEST_F(PlacementTest, KeepOnScreenMovesJustFarEnoughIntoTheWorkArea) {

@@ -1,6 +1,6 @@
 #include "tests/support/fakes.h"
 
-#include "collect/walk_notes.h"
+#include "options/program_state.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -164,8 +164,7 @@ int FakeFileSystem::EntryAttr(const std::string& full_path) {
 
 FakePlatform::FakePlatform() : previous_(platform::Current()) {
   platform::Install({&files, &clipboard, &messages, &events, &settings, &system, {}});
-  platform::ClearStop();
-  DropNotes().Clear();
+  ResetProgramState();
 }
 
 void FakePlatform::UseFiles(platform::FileSystem* other) {
@@ -176,7 +175,7 @@ void FakePlatform::UseFiles(platform::FileSystem* other) {
 
 FakePlatform::~FakePlatform() {
   if (previous_.files != nullptr) platform::Install(previous_);
-  platform::ClearStop();
+  ResetProgramState();
 }
 
 }  // namespace namvoro::testing

@@ -1,0 +1,22 @@
+#include "options/program_state.h"
+
+#include "collect/aai.h"
+#include "collect/walk_notes.h"
+#include "options/module1.h"
+#include "platform/platform.h"
+#include "shell/placement.h"
+
+namespace namvoro {
+
+void ResetProgramState() {
+  Module1::OptionFlags.fill(0);
+  Module1::OptionsLoading = 0;
+  Module1::ListIndex = 0;
+  AAI::FoundFiles.Reset();
+  AAI::FoundDirs.Reset();
+  DropNotes().Clear();
+  platform::ClearStop();
+  ToldNoTopmost = false;
+}
+
+}  // namespace namvoro
