@@ -1,5 +1,7 @@
 #include "forms/main_form.h"
 
+#include "forms/main_form_layout.h"
+
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -35,14 +37,11 @@ namespace namvoro {
 using Module1::OptionFlags;
 namespace {
 
-struct ButtonSpec {
-  std::int16_t index;
-  const char* caption;
-  double top;
-};
+namespace layout = main_form_layout;
 
-constexpr ButtonSpec kButtons[] = {
-    {0, "&Optionen", 1200}, {1, "&Hilfe", 1560}, {2, "&Info", 1920}, {4, "&Ende", 2280}};
+QRect TwipsRect(const layout::Rect& r) {
+  return platform::TwipsRect(r.left, r.top, r.width, r.height);
+}
 
 // A drop that runs longer than this shows its progress, updated at the interval.
 constexpr qint64 kProgressAfterMs = 500;
@@ -72,14 +71,15 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(FormFont(font()));
   setWindowIcon(pictures::ProgramIcon());
-  setFixedSize(platform::TwipsToPixels(915), platform::TwipsToPixels(2670));
+  setFixedSize(platform::TwipsToPixels(layout::kClientWidth),
+               platform::TwipsToPixels(layout::kClientHeight));
 
   DropFrame = new QGroupBox(QStringLiteral("Namen"), this);
   DropFrame->setObjectName(QStringLiteral("DropFrame"));
-  DropFrame->setGeometry(platform::TwipsRect(60, 60, 795, 1035));
+  DropFrame->setGeometry(TwipsRect(layout::kDropFrame));
   Image1 = new DropImage(DropFrame);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(platform::TwipsRect(180, 360, 480, 480));
+  Image1->setGeometry(TwipsRect(layout::kImage1));
   Image1->setAlignment(Qt::AlignCenter);
   Image1->setPixmap(pictures::Draw(QStringLiteral("drop_picture"), QSize(32, 32)));
   Image1->setAccessibleName(QStringLiteral("Dateien und Ordner hierher ziehen"));
@@ -88,10 +88,10 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
       "Dateien mit Strg+V ein: ihre Namen kommen als Liste in die Zwischenablage."));
   SetBorder(false);
 
-  for (const ButtonSpec& row : kButtons) {
+  for (const layout::ButtonSpec& row : layout::kButtons) {
     auto* button = new CommandButton(QString::fromUtf8(row.caption), this);
     button->setObjectName(QStringLiteral("Btn%1").arg(row.index));
-    button->setGeometry(platform::TwipsRect(60, row.top, 795, 315));
+    button->setGeometry(TwipsRect(row.place));
     button->setAutoDefault(false);
     Btn[static_cast<std::size_t>(row.index)] = button;
     const std::int16_t index = row.index;
@@ -228,7 +228,7 @@ void MainForm::RunDrop(const platform::DataObject& Data) {
   EndProgress();
   // However the drop ended, what it collected goes back at once, to the system too: after
   // running out of memory is when memory is scarcest.
-  Liste[static_cast<std::size_t>(Module1::ListIndex)].Clear();
+  CurrentList().Clear();
   AAI::FoundFiles.Reset();
   AAI::FoundDirs.Reset();
   platform::ReturnFreeMemory();
@@ -246,6 +246,10 @@ void MainForm::RunDrop(const platform::DataObject& Data) {
   Image1->SetRefusingDrops(false);
 }
 
+NameList& MainForm::CurrentList() {
+  return Liste[static_cast<std::size_t>(Module1::ListIndex)];
+}
+
 void MainForm::StartProgress() {
   drop_clock_.start();
   progress_timer_->start();
@@ -257,8 +261,8 @@ void MainForm::ShowProgress() {
     showing_progress_ = true;
     setCursor(Qt::BusyCursor);
   }
-  const std::size_t names = Liste[static_cast<std::size_t>(Module1::ListIndex)].ListCount() +
-                            AAI::FoundFiles.UBound() + AAI::FoundDirs.UBound();
+  const std::size_t names =
+      CurrentList().ListCount() + AAI::FoundFiles.UBound() + AAI::FoundDirs.UBound();
   setWindowTitle(QString::fromUtf8(kAppTitle) + QString::fromUtf8(" \u2013 ") +
                  QString::fromStdString(GroupThousands(names)) + QStringLiteral(" Namen"));
 }
@@ -331,7 +335,7 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
     }
     platform::DoEvents();
   }
-  NameList& list = Liste[static_cast<std::size_t>(Module1::ListIndex)];
+  NameList& list = CurrentList();
   // The text is written where the clipboard keeps it; a stop while it is written leaves the
   // clipboard as it was.
   list.WriteText(services.clipboard->PrepareText(list.TextSize()));
@@ -346,8 +350,7 @@ void MainForm::AddToList(std::string_view name) {
   const LetterCase letter_case = On(kUpperCase)   ? LetterCase::kUpper
                                  : On(kLowerCase) ? LetterCase::kLower
                                                   : LetterCase::kKept;
-  Liste[static_cast<std::size_t>(Module1::ListIndex)].AddFormatted(name, On(kWithoutPath),
-                                                                   letter_case);
+  CurrentList().AddFormatted(name, On(kWithoutPath), letter_case);
 }
 
 void MainForm::AddAllToList(const PathArray& found) {

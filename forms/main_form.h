@@ -68,6 +68,8 @@ class MainForm : public QWidget, public WidgetWindow {
   // Files pasted with Ctrl+V are taken like files dropped on the picture.
   void Paste();
   void SetBorder(bool on);
+  // The member of Liste that the current drop collects into (ListIndex).
+  NameList& CurrentList();
   // The one message after a drop about what its list lacks, if it lacks anything.
   void ReportWalkNotes();
   // The message for a dropped name that cannot be used; the drop goes on without it.

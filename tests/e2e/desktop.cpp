@@ -12,17 +12,25 @@
 #include <QThread>
 #include <csignal>
 
+#include "forms/main_form_layout.h"
+
 namespace namvoro::e2e {
 namespace {
 
 // The program's layout, in twips: where the user clicks.
-constexpr int kMainWidthTwips = 915;
-constexpr int kButtonLeft = 60;
-constexpr int kButtonWidth = 795;
-constexpr int kButtonHeight = 315;
-constexpr int kButtonTops[] = {1200, 1560, 1920, 0, 2280};
-constexpr int kPictureCentreX = 60 + 180 + 240;
-constexpr int kPictureCentreY = 60 + 360 + 240;
+namespace layout = main_form_layout;
+constexpr double kMainWidthTwips = layout::kClientWidth;
+constexpr double kPictureCentreX =
+    layout::kDropFrame.left + layout::kImage1.left + layout::kImage1.width / 2;
+constexpr double kPictureCentreY =
+    layout::kDropFrame.top + layout::kImage1.top + layout::kImage1.height / 2;
+
+const layout::Rect& ButtonPlace(int index) {
+  for (const auto& row : layout::kButtons) {
+    if (row.index == index) return row.place;
+  }
+  return layout::kButtons[0].place;
+}
 
 void Pause(int ms) {
   QThread::msleep(static_cast<unsigned long>(ms));
@@ -299,9 +307,10 @@ void Program::ClickButton(int index) const {
   const QByteArray info =
       TheDesktop().Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), main_window_});
   const double twips_per_pixel = kMainWidthTwips / static_cast<double>(IntAfter(info, "Width"));
+  const layout::Rect& button = ButtonPlace(index);
   TheDesktop().Click(main_window_,
-                     static_cast<int>((kButtonLeft + kButtonWidth / 2) / twips_per_pixel),
-                     static_cast<int>((kButtonTops[index] + kButtonHeight / 2) / twips_per_pixel));
+                     static_cast<int>((button.left + button.width / 2) / twips_per_pixel),
+                     static_cast<int>((button.top + button.height / 2) / twips_per_pixel));
 }
 
 QString Program::SettingsFile() const {
