@@ -235,7 +235,7 @@ TEST_F(MainFormDrop, DroppedNamesThatCannotBeUsedAreReportedOneByOneTheRestArriv
       {"/zwei\nZeilen", "/zwei\\nZeilen"},
       {"/trenner\xE2\x80\xA8", "/trenner\\u2028"},
       {std::string("/nul\0", 5), "/nul\\x00"},
-      {"/Dolphin \xEF\xBF\xBD.txt", "/Dolphin \xEF\xBF\xBD.txt"},  // names nothing
+      {"/unlesbar \xEF\xBF\xBD.txt", "/unlesbar \xEF\xBF\xBD.txt"},  // names nothing
   };
   for (const auto& c : cases) {
     fake.messages.shown.clear();
