@@ -147,6 +147,21 @@ QPoint Desktop::FramePosition(const QString& window) const {
                 IntAfter(info, "Absolute upper-left Y") - IntAfter(info, "Relative upper-left Y"));
 }
 
+QString Desktop::WaitForWindow(const QString& regex) const {
+  QString found;
+  WaitFor([&] {
+    const QStringList windows = Windows(regex);
+    if (!windows.isEmpty()) found = windows.first();
+    return !found.isEmpty();
+  });
+  return found;
+}
+
+QSize Desktop::ClientSize(const QString& window) const {
+  const QByteArray info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+  return QSize(IntAfter(info, "Width"), IntAfter(info, "Height"));
+}
+
 QRect Desktop::FrameGeometry(const QString& window) const {
   const QByteArray info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
   const QString extents =

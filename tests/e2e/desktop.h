@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,6 +38,11 @@ class Desktop {
   QByteArray Run(const QString& program, const QStringList& args, int* exit_code = nullptr) const;
   // Visible windows whose title matches `regex`, as xdotool ids.
   QStringList Windows(const QString& regex) const;
+  // The first visible window whose title matches `regex`, once there is one; "" after the
+  // time is up.
+  QString WaitForWindow(const QString& regex) const;
+  // Size of the window's client area in pixels.
+  QSize ClientSize(const QString& window) const;
   // Clicks with the left button at (x, y) pixels inside `window`.
   void Click(const QString& window, int x, int y) const;
   // Activates `window` and types `keys` (xdotool key names) into it.

@@ -2,8 +2,6 @@
 // desktop sets it): today's size at Qt's default font, in proportion with a 14-point font.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
-#include <QThread>
 #include <cmath>
 #include <optional>
 
@@ -11,27 +9,6 @@
 
 namespace namvoro::e2e {
 namespace {
-
-QSize ClientSize(const QString& window) {
-  const QString info =
-      QString::fromUtf8(TheDesktop().Run(QStringLiteral("xwininfo"), {"-id", window}));
-  const auto number = [&](const char* label) {
-    const auto match =
-        QRegularExpression(QString::fromLatin1(label) + QStringLiteral(":\\s*(\\d+)")).match(info);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-  };
-  return {number("Width"), number("Height")};
-}
-
-QString WaitForWindow(const QString& title) {
-  QString found;
-  WaitFor([&] {
-    const QStringList windows = TheDesktop().Windows(title);
-    if (!windows.isEmpty()) found = windows.first();
-    return !found.isEmpty();
-  });
-  return found;
-}
 
 TEST(DesktopFont, WindowsKeepTheirSizeAtTheDefaultFontAndGrowWithALargerOne) {
   const struct {
@@ -52,18 +29,18 @@ TEST(DesktopFont, WindowsKeepTheirSizeAtTheDefaultFontAndGrowWithALargerOne) {
                    static_cast<int>(std::lround(height / 15 * c.scale)));
     };
     program.Start();
-    EXPECT_EQ(ClientSize(program.MainWindow()), expected(915, 2670));
+    EXPECT_EQ(TheDesktop().ClientSize(program.MainWindow()), expected(915, 2670));
 
     TheDesktop().Key(program.MainWindow(), QStringLiteral("alt+i"));
-    const QString about = WaitForWindow(QString::fromUtf8("^Info über Namvoro!$"));
+    const QString about = TheDesktop().WaitForWindow(QString::fromUtf8("^Info über Namvoro!$"));
     ASSERT_FALSE(about.isEmpty());
-    EXPECT_EQ(ClientSize(about), expected(9390, 6360));
+    EXPECT_EQ(TheDesktop().ClientSize(about), expected(9390, 6360));
     TheDesktop().Key(about, QStringLiteral("alt+f"));  // "&Fenster schliessen"
 
     TheDesktop().Key(program.MainWindow(), QStringLiteral("alt+o"));
-    const QString options = WaitForWindow(QStringLiteral("^Namvoro! Optionen$"));
+    const QString options = TheDesktop().WaitForWindow(QStringLiteral("^Namvoro! Optionen$"));
     ASSERT_FALSE(options.isEmpty());
-    EXPECT_EQ(ClientSize(options), expected(4845, 3975));
+    EXPECT_EQ(TheDesktop().ClientSize(options), expected(4845, 3975));
     TheDesktop().Key(options, QStringLiteral("alt+F4"));
     EXPECT_EQ(program.End(), 0);
   }

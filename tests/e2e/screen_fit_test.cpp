@@ -12,13 +12,9 @@ namespace {
 
 const QRect kScreen(0, 0, 1280, 1024);  // the test desktop's, without panels
 
+// A window of the program once the window manager has framed it.
 QString WaitForWindow(const QString& title) {
-  QString found;
-  WaitFor([&] {
-    const QStringList windows = TheDesktop().Windows(title);
-    if (!windows.isEmpty()) found = windows.first();
-    return !found.isEmpty();
-  });
+  const QString found = TheDesktop().WaitForWindow(title);
   QThread::msleep(300);  // the window manager's frame
   return found;
 }
