@@ -31,6 +31,13 @@ constexpr std::size_t kKeyLevels = 64;
 // How long the window's thread waits for a listing before it yields again.
 constexpr std::chrono::milliseconds kWaitBetweenYields{10};
 
+// Listings read from the cache that the walk waits for, at least, once it has had to wait:
+// each wait costs two switches of threads, and the walk goes through a listing much faster
+// than a worker reads one, so it would otherwise wait for every folder.
+constexpr std::size_t kReadsPerWakeup = 32;
+// Listings the walk takes before it settles with the workers what it has taken.
+constexpr std::size_t kTakenPerSettling = 64;
+
 // Listings read ahead and not yet taken, at most; the walk's own demands do not count.
 constexpr std::size_t kMostAhead = 512;
 // Directories waiting to be read ahead, at most: a folder of a million subfolders is read
@@ -82,13 +89,14 @@ struct ListingReader::Shared {
     std::exception_ptr error;  // what the read threw (out of memory), rethrown when taken
     bool ahead = false;        // read ahead of the walk, and counted in ahead_held
   };
+  using Results = std::unordered_map<std::string, Result>;
 
   platform::ListingFunction lister;
   std::function<bool(std::string_view)> walks_into;
 
   std::mutex mutex;
   std::condition_variable work;   // for the workers: something to read, or the end
-  std::condition_variable ready;  // for the walk: a listing was read
+  std::condition_variable ready;  // for the walk: what it waits for was read
   // Where a directory comes in the walk's order: the positions from the last subdirectory
   // on each level down to it, compared level by level (the walk takes the last subdirectory
   // found first). Cut after kKeyLevels levels, which keeps it small in a tree thousands of
@@ -109,10 +117,14 @@ struct ListingReader::Shared {
     State state = State::kWaiting;
     Key key;
   };
-  std::unordered_map<std::string, Entry> states;  // of every path not yet taken
-  std::unordered_map<std::string, Result> read;
+  std::unordered_map<std::string, Entry> states;            // of every path not yet taken
+  Results read;                                             // read and not yet handed to the walk
   std::unordered_set<platform::DirId, DirIdHash> expanded;  // read ahead below, once each
-  std::string awaited;         // the listing the walk waits for, if it waits
+  // What the walk waits for, if it waits; how many listings were read since it began to;
+  // whether it has been read.
+  std::string awaited;
+  std::size_t read_while_awaited = 0;
+  bool awaited_read = false;
   std::size_t ahead_held = 0;  // read ahead (or being read) and not yet taken
   std::size_t workers = 0;
   std::size_t idle = 0;
@@ -122,6 +134,13 @@ struct ListingReader::Shared {
   std::size_t most_reading = Cores();
   std::size_t waking = 0;  // idle workers notified and not yet awake
   bool cancelled = false;
+
+  // The walk's own side, touched by its thread alone and so without the lock: the listings
+  // handed over to it, and those it has taken since it last settled with the workers (the
+  // map's nodes, which still hold the paths).
+  Results received;
+  std::vector<Results::node_type> taken;
+  std::size_t taken_ahead = 0;
 
   bool HasWork() const { return !demanded.empty() || (!ahead.empty() && ahead_held < kMostAhead); }
   bool MayRead() const { return HasWork() && reading < most_reading; }
@@ -137,6 +156,35 @@ struct ListingReader::Shared {
       ++shared->workers;
       std::thread([shared] { Work(shared); }).detach();
     }
+  }
+
+  // A listing read: the walk learns of it when it waits for it. While reads come from the
+  // cache, it is woken only once a batch more has been read, or nothing more will be soon.
+  void Publish(std::string path, Result result, bool waited) {
+    const auto where = read.try_emplace(std::move(path), std::move(result)).first;
+    if (awaited.empty()) return;
+    ++read_while_awaited;
+    if (where->first == awaited) awaited_read = true;
+    if (awaited_read && (read_while_awaited >= kReadsPerWakeup || waited || !MayRead())) {
+      awaited.clear();
+      ready.notify_one();
+    }
+  }
+
+  // Under the lock, on the walk's thread: tells the workers what the walk has taken, and
+  // takes over what they have read since.
+  void Settle(const std::shared_ptr<Shared>& shared) {
+    for (const auto& node : taken) states.erase(node.key());
+    taken.clear();
+    const std::size_t held = ahead_held;
+    ahead_held -= taken_ahead;
+    taken_ahead = 0;
+    // Workers that stopped because enough was read ahead start again once the walk has
+    // taken half of it, all at once rather than one per listing taken.
+    if (held >= kMostAhead / 2 && ahead_held < kMostAhead / 2 && HasWork()) {
+      Wake(shared, kReadsInFlight);
+    }
+    received.merge(read);
   }
 
   // A worker holds the shared state, not the reader: a read that hangs (a dead network
@@ -214,8 +262,7 @@ struct ListingReader::Shared {
         if (added > 1 && shared->ahead_held < kMostAhead) Wake(shared, added - 1);
       }
       shared->states[path].state = State::kRead;
-      shared->read.insert_or_assign(path, std::move(result));
-      if (path == shared->awaited) shared->ready.notify_one();
+      shared->Publish(std::move(path), std::move(result), waited);
     }
     --shared->workers;
   }
@@ -235,42 +282,48 @@ ListingReader::~ListingReader() {
   shared_->ahead.clear();
   shared_->states.clear();
   shared_->read.clear();
+  shared_->received.clear();
+  shared_->taken.clear();
   shared_->work.notify_all();
 }
 
 platform::Listing ListingReader::Take(const std::string& path) {
   if (!shared_->lister) return ReadThrough(files_, path);
-  std::unique_lock lock(shared_->mutex);
-  const auto [state, added] = shared_->states.try_emplace(path);
-  if (state->second.state == Shared::State::kWaiting) {
-    // Needed now: read before everything that is only ahead.
-    shared_->demanded.push_back(path);
-    Shared::Wake(shared_, 1);
-  }
-  for (;;) {
-    const auto found = shared_->read.find(path);
-    if (found != shared_->read.end()) {
-      Shared::Result result = std::move(found->second);
-      shared_->read.erase(found);
-      shared_->states.erase(path);
-      // Workers that stopped because enough was read ahead start again once the walk has
-      // taken half of it, all at once rather than one per listing taken.
-      if (result.ahead && --shared_->ahead_held == kMostAhead / 2 && shared_->HasWork()) {
-        Shared::Wake(shared_, kReadsInFlight);
+  Shared& shared = *shared_;
+  auto found = shared.received.find(path);
+  if (found == shared.received.end() || shared.taken.size() >= kTakenPerSettling) {
+    std::unique_lock lock(shared.mutex);
+    shared.Settle(shared_);
+    found = shared.received.find(path);
+    if (found == shared.received.end()) {
+      if (shared.states.try_emplace(path).first->second.state == Shared::State::kWaiting) {
+        // Needed now: read before everything that is only ahead.
+        shared.demanded.push_back(path);
+        Shared::Wake(shared_, 1);
       }
-      lock.unlock();
-      if (result.error) std::rethrow_exception(result.error);
-      return std::move(result.listing);
-    }
-    lock.unlock();
-    platform::DoEvents();
-    lock.lock();
-    if (shared_->read.count(path) == 0) {
-      shared_->awaited = path;
-      shared_->ready.wait_for(lock, kWaitBetweenYields);
-      shared_->awaited.clear();
+      for (;;) {
+        lock.unlock();
+        platform::DoEvents();
+        lock.lock();
+        shared.Settle(shared_);
+        found = shared.received.find(path);
+        if (found != shared.received.end()) break;
+        shared.awaited = path;
+        shared.read_while_awaited = 0;
+        shared.awaited_read = false;
+        shared.ready.wait_for(lock, kWaitBetweenYields);
+        shared.awaited.clear();
+        shared.Settle(shared_);
+        found = shared.received.find(path);
+        if (found != shared.received.end()) break;
+      }
     }
   }
+  Shared::Result result = std::move(found->second);
+  shared.taken.push_back(shared.received.extract(found));
+  if (result.ahead) ++shared.taken_ahead;
+  if (result.error) std::rethrow_exception(result.error);
+  return std::move(result.listing);
 }
 
 }  // namespace namvoro
