@@ -37,14 +37,18 @@ class MainForm : public QWidget, public WidgetWindow {
   // caller cleans up (see RunDrop).
   void Image1_OLEDragDrop(const platform::DataObject& Data);
   // Formats one full path by the options and adds it to the list member of the drop.
-  void AddToList(std::string_view name);
+  // `relative_to` is the length of the dropped folder's path and its separator for a name
+  // found in it, 0 for a dropped item.
+  void AddToList(std::string_view name, bool is_folder = false, std::size_t relative_to = 0);
   // AddToList for every result of an expansion, in index order.
-  void AddAllToList(const PathArray& found);
+  void AddAllToList(const PathArray& found, bool are_folders, std::size_t relative_to);
 
   // Processes a drop and handles its failure: message, list emptied, border removed,
   // clipboard untouched.
   void RunDrop(const platform::DataObject& Data);
   bool DropRunning() const { return drop_running_; }
+  // Runs a drop of `data` from the event loop, soon; drops are refused until it has ended.
+  void QueueDrop(std::shared_ptr<const platform::DataObject> data);
 
   // The program's main window, as the modules reach it; null when there is none.
   static MainForm* Instance();
@@ -68,6 +72,8 @@ class MainForm : public QWidget, public WidgetWindow {
   // Files pasted with Ctrl+V are taken like files dropped on the picture.
   void Paste();
   void SetBorder(bool on);
+  // How the options and choices set now format a name.
+  static EntryStyle CurrentStyle(bool is_folder, std::size_t relative_to);
   // The member of Liste that the current drop collects into (ListIndex).
   NameList& CurrentList();
   // The one message after a drop about what its list lacks, if it lacks anything.

@@ -161,6 +161,18 @@ class DataObject {
 // The clipboard format of the shell's list of dropped file-system objects.
 inline constexpr int kFormatFileList = 15;
 
+// Files and folders named by full path, as on the command line: a file list like a drop's.
+class NamedFiles final : public DataObject {
+ public:
+  explicit NamedFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+  bool GetFormat(int format) const override { return format == kFormatFileList; }
+  int FilesCount() const override { return static_cast<int>(paths_.size()); }
+  std::string Files(int i) const override { return paths_.at(static_cast<std::size_t>(i - 1)); }
+
+ private:
+  std::vector<std::string> paths_;
+};
+
 // The per-user settings store: texts addressed by application, section and key.
 class SettingsStore {
  public:
@@ -254,6 +266,8 @@ class OptionDialog : public virtual Window {
   virtual bool OptValue(int index) = 0;
   // Selects or clears button `index`; selecting raises its click at once.
   virtual void SetOptValue(int index, bool value) = 0;
+  // Shows choice `index` (see options/choices.h) as on or off, without a click.
+  virtual void SetChoiceValue(int index, bool value) = 0;
 };
 
 // The program's windows, reached by the modules as program-wide objects. A dialog is
