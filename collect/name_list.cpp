@@ -6,10 +6,17 @@
 #include <unicode/utypes.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -21,6 +28,11 @@ namespace {
 constexpr std::size_t kRunLength = 32768;
 // Entries merged or copied between two yields.
 constexpr std::size_t kYieldEvery = 8192;
+// Sort keys the window's thread makes between two yields: fewer than the entries merged, as
+// a key takes longer.
+constexpr std::size_t kKeysBetweenYields = 2048;
+// How long the window's thread waits for the other threads' keys before it yields again.
+constexpr std::chrono::milliseconds kWaitBetweenYields{10};
 // Bytes of an unsorted list's text copied between two yields.
 constexpr std::size_t kCopyPiece = std::size_t{8} << 20;
 
@@ -106,16 +118,18 @@ std::string_view NameList::Entry(std::size_t i) const {
   return entry;
 }
 
-std::string_view NameList::KeySource(std::size_t i) {
+std::string_view NameList::KeySource(std::size_t i, std::string& unquoted) const {
   if (i >= quoted_.size() || !quoted_[i]) return Entry(i);
-  unquoted_ = ShellUnquoted(Entry(i));
-  return unquoted_;
+  unquoted = ShellUnquoted(Entry(i));
+  return unquoted;
 }
 
 std::string_view NameList::Key(std::size_t i) const {
-  const std::size_t begin = i == 0 ? 0 : key_ends_[i - 1];
-  return std::string_view(reinterpret_cast<const char*>(keys_.data()) + begin,
-                          key_ends_[i] - begin);
+  const RunKeys& run = keys_[i / kRunLength];
+  const std::size_t j = i % kRunLength;
+  const std::size_t begin = j == 0 ? 0 : run.ends[j - 1];
+  return std::string_view(reinterpret_cast<const char*>(run.bytes.data()) + begin,
+                          run.ends[j] - begin);
 }
 
 // A sorted list only notes how much of a path all its entries share: the sort keys are made
@@ -139,24 +153,111 @@ void NameList::Entered(std::string_view source) {
   }
 }
 
-void NameList::MakeKey(std::size_t i, std::size_t skip) {
-  const std::string_view entry = KeySource(i).substr(skip);
+// What a thread needs of its own to make sort keys: a collator, which no two threads use at
+// once, and room for the texts on the way.
+struct NameList::KeyMaker {
+  icu::Collator* collator = nullptr;
+  std::string unquoted;
+  RawVector<char16_t> utf16;
+};
+
+void NameList::MakeKey(KeyMaker& maker, std::size_t i, std::size_t skip) {
+  const std::string_view entry = KeySource(i, maker.unquoted).substr(skip);
   const auto length = static_cast<std::int32_t>(entry.size());
-  char16_t* utf16 = utf16_.Reserve(static_cast<std::size_t>(length) + 1);
+  char16_t* utf16 = maker.utf16.Reserve(static_cast<std::size_t>(length) + 1);
   std::int32_t utf16_length = 0;
   UErrorCode status = U_ZERO_ERROR;
   u_strFromUTF8Lenient(utf16, length + 1, &utf16_length, entry.data(), length, &status);
   if (U_FAILURE(status)) utf16_length = 0;
+  RunKeys& keys = keys_[i / kRunLength];
   std::size_t room = entry.size() * 4 + 16;
-  std::int32_t key_length = collator_->getSortKey(utf16, utf16_length, keys_.Reserve(room),
-                                                  static_cast<std::int32_t>(room));
+  std::int32_t key_length = maker.collator->getSortKey(
+      utf16, utf16_length, keys.bytes.Reserve(room), static_cast<std::int32_t>(room));
   if (static_cast<std::size_t>(key_length) > room) {
     room = static_cast<std::size_t>(key_length);
-    key_length = collator_->getSortKey(utf16, utf16_length, keys_.Reserve(room),
-                                       static_cast<std::int32_t>(room));
+    key_length = maker.collator->getSortKey(utf16, utf16_length, keys.bytes.Reserve(room),
+                                            static_cast<std::int32_t>(room));
   }
-  keys_.Grow(static_cast<std::size_t>(key_length));
-  key_ends_.push_back(keys_.size());
+  keys.bytes.Grow(static_cast<std::size_t>(key_length));
+  keys.ends.push_back(keys.bytes.size());
+}
+
+// The keys are made and the runs sorted on every core: each thread takes the next run not
+// yet taken, the window's thread too, which yields between its keys and, once no run is
+// left, while it waits for the others. A stop or a failure ends the other threads before it
+// goes on to the caller.
+void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
+  const std::size_t n = ListCount();
+  struct {
+    std::atomic<std::size_t> next_run{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable done;
+    std::size_t runs_done = 0;
+    std::exception_ptr error;
+  } shared;
+  const auto work = [&](KeyMaker& maker, const auto& between_keys) {
+    for (std::size_t run; (run = shared.next_run.fetch_add(1)) < runs;) {
+      const std::size_t begin = run * kRunLength;
+      const std::size_t end = std::min(n, begin + kRunLength);
+      for (std::size_t i = begin; i < end; ++i) {
+        between_keys(i);
+        if (shared.stop.load(std::memory_order_relaxed)) return;
+        MakeKey(maker, i, skip);
+      }
+      SortRun(begin, end);
+      const std::lock_guard lock(shared.mutex);
+      ++shared.runs_done;
+      shared.done.notify_one();
+    }
+  };
+
+  std::vector<std::unique_ptr<icu::Collator>> collators;
+  std::vector<std::thread> helpers;
+  struct Joiner {
+    decltype(shared)& work;
+    std::vector<std::thread>& threads;
+    ~Joiner() {
+      work.stop = true;
+      for (std::thread& thread : threads) thread.join();
+    }
+  } joiner{shared, helpers};
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  for (std::size_t k = 1; k < std::min(cores, runs); ++k) {
+    collators.emplace_back(collator_->clone());
+    if (!collators.back()) break;
+    try {
+      helpers.emplace_back([&, collator = collators.back().get()] {
+        KeyMaker maker;
+        maker.collator = collator;
+        try {
+          work(maker, [](std::size_t) {});
+        } catch (...) {
+          const std::lock_guard lock(shared.mutex);
+          shared.error = std::current_exception();
+          shared.stop = true;
+          shared.done.notify_one();
+        }
+      });
+    } catch (const std::system_error&) {
+      break;  // no more threads: the window's thread makes the rest
+    }
+  }
+
+  KeyMaker own;
+  own.collator = collator_.get();
+  work(own, [](std::size_t i) {
+    if (i % kKeysBetweenYields == kKeysBetweenYields - 1) platform::DoEvents();
+  });
+  std::unique_lock lock(shared.mutex);
+  while (shared.runs_done < runs && !shared.error) {
+    lock.unlock();
+    platform::DoEvents();
+    lock.lock();
+    shared.done.wait_for(lock, kWaitBetweenYields,
+                         [&] { return shared.runs_done == runs || shared.error; });
+  }
+  if (shared.error) std::rethrow_exception(shared.error);
 }
 
 void NameList::SortRun(std::size_t begin, std::size_t end) {
@@ -185,19 +286,14 @@ void NameList::Order() {
   const bool from_the_end = collator_->getAttribute(UCOL_FRENCH_COLLATION, status) == UCOL_ON;
   const std::size_t skip = from_the_end || U_FAILURE(status) ? 0 : shared_prefix_;
   const std::size_t n = ListCount();
-  keys_.Resize(0);
-  key_ends_.Resize(0);
   order_.Resize(0);
-  for (std::size_t i = 0; i < n; ++i) {
-    MakeKey(i, skip);
-    order_.push_back(i);
-    if ((i + 1) % kRunLength == 0 || i + 1 == n) {
-      SortRun((i / kRunLength) * kRunLength, i + 1);
-      platform::DoEvents();
-    } else if ((i + 1) % kYieldEvery == 0) {
-      platform::DoEvents();
-    }
-  }
+  std::size_t* numbers = order_.Reserve(n);
+  for (std::size_t i = 0; i < n; ++i) numbers[i] = i;
+  order_.Grow(n);
+  const std::size_t run_count = (n + kRunLength - 1) / kRunLength;
+  keys_ = std::make_unique<RunKeys[]>(run_count);
+  MakeRunKeys(run_count, skip);
+  platform::DoEvents();
   struct Run {
     std::size_t next;
     std::size_t end;
@@ -230,8 +326,7 @@ void NameList::Order() {
     order_.Append(merged.data(), merged.size());
   }
   // The keys have done their work; the memory is better used for the text.
-  keys_.Release();
-  key_ends_.Release();
+  keys_.reset();
   ordered_ = true;
 }
 
@@ -257,10 +352,8 @@ void NameList::WriteText(char* out) {
 
 void NameList::Clear() {
   entries_.Reset();
-  keys_.Release();
-  key_ends_.Release();
+  keys_.reset();
   order_.Release();
-  utf16_.Release();
   first_source_.clear();
   first_source_.shrink_to_fit();
   quoted_.clear();

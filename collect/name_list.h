@@ -53,29 +53,33 @@ class NameList {
  private:
   // `source` is what the entry's sort key is made from.
   void Entered(std::string_view source);
-  void MakeKey(std::size_t i, std::size_t skip);
+  // The sort keys of one run of entries, made by whichever thread takes the run.
+  struct RunKeys {
+    RawVector<std::uint8_t> bytes;
+    RawVector<std::size_t> ends;
+  };
+  struct KeyMaker;
+  void MakeKey(KeyMaker& maker, std::size_t i, std::size_t skip);
+  void MakeRunKeys(std::size_t runs, std::size_t skip);
   void SortRun(std::size_t begin, std::size_t end);
   void Order();
   std::string_view Key(std::size_t i) const;
   std::string_view Entry(std::size_t i) const;  // without its line end
   // What entry i is sorted by: the entry, or the name a quoted entry stands for.
-  std::string_view KeySource(std::size_t i);
+  std::string_view KeySource(std::size_t i, std::string& unquoted) const;
 
   bool sorted_;
   PathArray entries_;   // element i + 1 is entry i in order of addition, line end included
   std::string mapped_;  // a quoted entry before its quotes
   // Sorted lists only:
-  RawVector<std::uint8_t> keys_;
-  RawVector<std::size_t> key_ends_;
-  RawVector<std::size_t> order_;   // entry numbers in the list's order once it is read
-  std::string first_source_;       // the first entry's key source
-  std::size_t shared_prefix_ = 0;  // bytes every key source begins with, up to a separator
-  std::vector<bool> quoted_;       // per entry, once any entry is quoted
-  std::string unquoted_;
+  std::unique_ptr<RunKeys[]> keys_;  // per run of kRunLength entries, while the list is ordered
+  RawVector<std::size_t> order_;     // entry numbers in the list's order once it is read
+  std::string first_source_;         // the first entry's key source
+  std::size_t shared_prefix_ = 0;    // bytes every key source begins with, up to a separator
+  std::vector<bool> quoted_;         // per entry, once any entry is quoted
   bool natural_order_ = false;
   bool ordered_ = true;
   std::unique_ptr<icu::Collator> collator_;
-  RawVector<char16_t> utf16_;
 };
 
 }  // namespace namvoro
