@@ -1,5 +1,7 @@
 #include "collect/listing_reader.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -18,8 +20,21 @@ namespace {
 constexpr int kAllEntries = platform::kReadOnly | platform::kHidden | platform::kSystem |
                             platform::kDirectory | platform::kArchive;
 
-// A read that takes longer than this has waited on a disk or a share.
-constexpr std::chrono::milliseconds kWaitedOnTheDisk{2};
+// Reads that had to wait, at least, and the least share of all reads so far they must be,
+// before the reads count as coming from a disk or a share rather than from the cache.
+constexpr std::size_t kWaitingReads = 8;
+constexpr std::size_t kReadsPerWaitingRead = 4;
+
+// How many times the calling thread has gone to sleep: a read that did waited for the disk.
+// Time alone does not tell, as on a busy machine a read from the cache can take long too,
+// waiting for a core.
+long SleepsOfThisThread() {
+#if defined(RUSAGE_THREAD)
+  rusage usage{};
+  if (getrusage(RUSAGE_THREAD, &usage) == 0) return usage.ru_nvcsw;
+#endif
+  return 0;
+}
 
 std::size_t Cores() {
   return std::max(1u, std::thread::hardware_concurrency());
@@ -130,8 +145,10 @@ struct ListingReader::Shared {
   std::size_t idle = 0;
   std::size_t reading = 0;
   // Reads at once: as many as there are cores while reads come from the cache, where more
-  // threads only take turns on them; all of kReadsInFlight once a read has had to wait.
+  // threads only take turns on them; all of kReadsInFlight once reads have had to wait.
   std::size_t most_reading = Cores();
+  std::size_t reads = 0;
+  std::size_t waiting_reads = 0;
   std::size_t waking = 0;  // idle workers notified and not yet awake
   bool cancelled = false;
 
@@ -141,6 +158,9 @@ struct ListingReader::Shared {
   Results received;
   std::vector<Results::node_type> taken;
   std::size_t taken_ahead = 0;
+  // What the last settling let go of, freed once the lock is released.
+  std::vector<Results::node_type> settled;
+  std::vector<std::unordered_map<std::string, Entry>::node_type> settled_states;
 
   bool HasWork() const { return !demanded.empty() || (!ahead.empty() && ahead_held < kMostAhead); }
   bool MayRead() const { return HasWork() && reading < most_reading; }
@@ -160,12 +180,14 @@ struct ListingReader::Shared {
 
   // A listing read: the walk learns of it when it waits for it. While reads come from the
   // cache, it is woken only once a batch more has been read, or nothing more will be soon.
-  void Publish(std::string path, Result result, bool waited) {
-    const auto where = read.try_emplace(std::move(path), std::move(result)).first;
+  void Publish(Results& done) {
+    const bool is_awaited = !awaited.empty() && done.count(awaited) != 0;
+    read.merge(done);
     if (awaited.empty()) return;
     ++read_while_awaited;
-    if (where->first == awaited) awaited_read = true;
-    if (awaited_read && (read_while_awaited >= kReadsPerWakeup || waited || !MayRead())) {
+    if (is_awaited) awaited_read = true;
+    if (awaited_read &&
+        (read_while_awaited >= kReadsPerWakeup || most_reading == kReadsInFlight || !MayRead())) {
       awaited.clear();
       ready.notify_one();
     }
@@ -174,7 +196,12 @@ struct ListingReader::Shared {
   // Under the lock, on the walk's thread: tells the workers what the walk has taken, and
   // takes over what they have read since.
   void Settle(const std::shared_ptr<Shared>& shared) {
-    for (const auto& node : taken) states.erase(node.key());
+    settled.reserve(settled.size() + taken.size());
+    settled_states.reserve(settled_states.size() + taken.size());
+    for (auto& node : taken) {
+      settled_states.push_back(states.extract(node.key()));
+      settled.push_back(std::move(node));
+    }
     taken.clear();
     const std::size_t held = ahead_held;
     ahead_held -= taken_ahead;
@@ -212,57 +239,81 @@ struct ListingReader::Shared {
       const auto state = shared->states.find(path);
       if (state == shared->states.end() || state->second.state != State::kWaiting) continue;
       state->second.state = State::kReading;
-      const Key key = state->second.key;
+      const Key key = std::move(state->second.key);
       if (!for_the_walk) ++shared->ahead_held;
       ++shared->reading;
+      const std::size_t room =
+          kMostWaiting - std::min(kMostWaiting, shared->ahead.size() + shared->demanded.size());
       lock.unlock();
-      const auto started = std::chrono::steady_clock::now();
+      const long sleeps = SleepsOfThisThread();
 
-      Result result;
-      result.ahead = !for_the_walk;
-      std::vector<std::string> below;
+      // Everything that goes into the shared state is made ready here, without the lock, so
+      // that the lock is held only to link it in: a worker that loses its core while it
+      // holds the lock holds up the walk, and the window with it.
+      Results done;
+      const auto result = done.try_emplace(path).first;
+      result->second.ahead = !for_the_walk;
+      std::unordered_map<std::string, Entry> below_states;
+      std::vector<Waiting> below;
+      std::unordered_set<platform::DirId, DirIdHash> id;
       try {
-        result.listing = shared->lister(path);
-        const platform::Listing& listing = result.listing;
+        result->second.listing = shared->lister(path);
+        const platform::Listing& listing = result->second.listing;
+        std::vector<std::size_t> subdirs;
         for (std::size_t i = 0; i < listing.size(); ++i) {
           if (listing.attrs[i] >= 0 && (listing.attrs[i] & platform::kDirectory) &&
               shared->walks_into(listing.Name(i))) {
-            below.push_back(path + std::string(listing.Name(i)) + platform::kPathSeparator);
+            subdirs.push_back(i);
           }
         }
+        // In the walk's order: it walks the last subdirectory found first.
+        for (std::size_t k = 0; k < subdirs.size() && k < room; ++k) {
+          std::string child_path = path;
+          child_path.append(listing.Name(subdirs[k])).push_back(platform::kPathSeparator);
+          Key child = key;
+          if (child.size() < kKeyLevels) {
+            child.push_back(static_cast<std::uint32_t>(subdirs.size() - 1 - k));
+          }
+          below_states.try_emplace(child_path, Entry{State::kWaiting, child});
+          below.push_back({std::move(child), std::move(child_path)});
+        }
+        if (listing.opened) id.insert(listing.id);
       } catch (...) {
-        result.error = std::current_exception();
+        below.clear();
+        result->second.error = std::current_exception();
       }
 
-      const bool waited = std::chrono::steady_clock::now() - started > kWaitedOnTheDisk;
+      const bool waited = SleepsOfThisThread() != sleeps;
       lock.lock();
       --shared->reading;
       if (shared->cancelled) break;
-      if (waited && shared->most_reading < kReadsInFlight) {
+      ++shared->reads;
+      if (waited) ++shared->waiting_reads;
+      if (shared->most_reading < kReadsInFlight && shared->waiting_reads >= kWaitingReads &&
+          shared->waiting_reads * kReadsPerWaitingRead >= shared->reads) {
         shared->most_reading = kReadsInFlight;
         Wake(shared, kReadsInFlight);
       }
-      // Below a directory read for the first time, in the walk's order: it walks the last
-      // subdirectory found first. A directory reached again through a link is not.
-      if (result.listing.opened && shared->expanded.insert(result.listing.id).second) {
-        std::size_t added = 0;
-        for (std::size_t i = 0; i < below.size(); ++i) {
-          if (shared->ahead.size() >= kMostWaiting) break;
-          Key child = key;
-          if (child.size() < kKeyLevels)
-            child.push_back(static_cast<std::uint32_t>(below.size() - 1 - i));
-          const auto [entry, is_new] =
-              shared->states.try_emplace(below[i], Entry{State::kWaiting, child});
-          if (!is_new) continue;
-          shared->ahead.push_back({std::move(child), std::move(below[i])});
+      // Below a directory read for the first time; one reached again through a link is not
+      // read ahead below again. A path that is known already keeps its place.
+      bool first_time = false;
+      if (!id.empty()) {
+        shared->expanded.merge(id);
+        first_time = id.empty();
+      }
+      if (first_time && !below.empty()) {
+        shared->states.merge(below_states);
+        for (Waiting& waiting : below) {
+          shared->ahead.push_back(std::move(waiting));
           std::push_heap(shared->ahead.begin(), shared->ahead.end(), Later);
-          ++added;
         }
         // This worker goes on with one of them itself.
-        if (added > 1 && shared->ahead_held < kMostAhead) Wake(shared, added - 1);
+        if (below.size() > 1 && shared->ahead_held < kMostAhead) Wake(shared, below.size() - 1);
       }
-      shared->states[path].state = State::kRead;
-      shared->Publish(std::move(path), std::move(result), waited);
+      if (const auto read = shared->states.find(path); read != shared->states.end()) {
+        read->second.state = State::kRead;
+      }
+      shared->Publish(done);
     }
     --shared->workers;
   }
@@ -295,29 +346,32 @@ platform::Listing ListingReader::Take(const std::string& path) {
     std::unique_lock lock(shared.mutex);
     shared.Settle(shared_);
     found = shared.received.find(path);
-    if (found == shared.received.end()) {
-      if (shared.states.try_emplace(path).first->second.state == Shared::State::kWaiting) {
-        // Needed now: read before everything that is only ahead.
-        shared.demanded.push_back(path);
-        Shared::Wake(shared_, 1);
-      }
-      for (;;) {
-        lock.unlock();
-        platform::DoEvents();
-        lock.lock();
-        shared.Settle(shared_);
-        found = shared.received.find(path);
-        if (found != shared.received.end()) break;
-        shared.awaited = path;
-        shared.read_while_awaited = 0;
-        shared.awaited_read = false;
-        shared.ready.wait_for(lock, kWaitBetweenYields);
-        shared.awaited.clear();
-        shared.Settle(shared_);
-        found = shared.received.find(path);
-        if (found != shared.received.end()) break;
-      }
+    if (found == shared.received.end() &&
+        shared.states.try_emplace(path).first->second.state == Shared::State::kWaiting) {
+      // Needed now: read before everything that is only ahead.
+      shared.demanded.push_back(path);
+      Shared::Wake(shared_, 1);
     }
+    while (found == shared.received.end()) {
+      lock.unlock();
+      shared.settled.clear();
+      shared.settled_states.clear();
+      platform::DoEvents();
+      lock.lock();
+      shared.Settle(shared_);
+      found = shared.received.find(path);
+      if (found != shared.received.end()) break;
+      shared.awaited = path;
+      shared.read_while_awaited = 0;
+      shared.awaited_read = false;
+      shared.ready.wait_for(lock, kWaitBetweenYields);
+      shared.awaited.clear();
+      shared.Settle(shared_);
+      found = shared.received.find(path);
+    }
+    lock.unlock();
+    shared.settled.clear();
+    shared.settled_states.clear();
   }
   Shared::Result result = std::move(found->second);
   shared.taken.push_back(shared.received.extract(found));
