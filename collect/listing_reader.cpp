@@ -54,7 +54,7 @@ constexpr std::size_t kReadsPerWakeup = 32;
 constexpr std::size_t kTakenPerSettling = 64;
 
 // Listings read ahead and not yet taken, at most; the walk's own demands do not count.
-constexpr std::size_t kMostAhead = 512;
+constexpr std::size_t kMostAhead = 2048;
 // Directories waiting to be read ahead, at most: a folder of a million subfolders is read
 // ahead in part, the rest when the walk gets there.
 constexpr std::size_t kMostWaiting = 16384;
