@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 
 namespace namvoro::platform {
 namespace {
@@ -218,50 +220,67 @@ Listing ReadPosixListing(const std::string& path) {
     fail(errno);
     return listing;
   }
-  DIR* dir = fdopendir(fd);
   struct stat st;
-  if (dir == nullptr || fstat(fd, &st) != 0) {
+  if (fstat(fd, &st) != 0) {
     const int err = errno;
-    if (dir != nullptr) {
-      closedir(dir);
-    } else {
-      close(fd);
-    }
+    close(fd);
     fail(err);
     return listing;
   }
   listing.opened = true;
   listing.id = DirId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  // The entries come a block at a time into a buffer each thread keeps for all its listings:
+  // listings are read by the ten thousand, and a stream of its own for each would cost an
+  // allocation of that size every time.
+  constexpr std::size_t kBlock = 32768;
+  thread_local const std::unique_ptr<std::uint64_t[]> block(new std::uint64_t[kBlock / 8]);
+  char* const bytes = reinterpret_cast<char*>(block.get());
   for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(dir);
-    if (entry == nullptr) {
-      if (errno != 0) fail(errno);
-      break;
+    const ssize_t got = getdents64(fd, bytes, kBlock);
+    if (got < 0) fail(errno);
+    if (got <= 0) break;
+    // Room for the block's entries at once rather than a little at a time, and still twice
+    // as much as before where a folder of many blocks grows.
+    std::size_t entries = 0;
+    std::size_t name_bytes = 0;
+    for (ssize_t at = 0; at < got; at += reinterpret_cast<const dirent64*>(bytes + at)->d_reclen) {
+      ++entries;
+      name_bytes += std::strlen(reinterpret_cast<const dirent64*>(bytes + at)->d_name);
     }
-    const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    const bool dot = IsDotName(name);
-    int attr;
-    switch (entry->d_type) {
-      case DT_DIR:
-        attr = AttrFromMode(S_IFDIR, dot);
-        break;
-      case DT_LNK:
-      case DT_UNKNOWN:
-        attr = StatAttr(fd, name, dot);
-        if (attr < 0) {
-          const int err = errno;
-          listing.entry_failures.emplace_back(
-              listing.size(), PlatformError(ErrorNumberOf(err), path + name, ReasonText(err)));
-        }
-        break;
-      default:
-        attr = AttrFromMode(S_IFREG, dot);
+    const auto make_room = [](auto& items, std::size_t more) {
+      if (items.size() + more > items.capacity()) {
+        items.reserve(std::max(items.size() + more, 2 * items.capacity()));
+      }
+    };
+    make_room(listing.names, name_bytes);
+    make_room(listing.ends, entries);
+    make_room(listing.attrs, entries);
+    for (ssize_t at = 0; at < got; at += reinterpret_cast<const dirent64*>(bytes + at)->d_reclen) {
+      const dirent64* entry = reinterpret_cast<const dirent64*>(bytes + at);
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      const bool dot = IsDotName(name);
+      int attr;
+      switch (entry->d_type) {
+        case DT_DIR:
+          attr = AttrFromMode(S_IFDIR, dot);
+          break;
+        case DT_LNK:
+        case DT_UNKNOWN:
+          attr = StatAttr(fd, name, dot);
+          if (attr < 0) {
+            const int err = errno;
+            listing.entry_failures.emplace_back(
+                listing.size(), PlatformError(ErrorNumberOf(err), path + name, ReasonText(err)));
+          }
+          break;
+        default:
+          attr = AttrFromMode(S_IFREG, dot);
+      }
+      listing.Add(name, attr);
     }
-    listing.Add(name, attr);
   }
-  closedir(dir);
+  close(fd);
   return listing;
 }
 
