@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -25,7 +26,7 @@ namespace namvoro {
 namespace {
 
 // Entries per sorted run: small enough to sort between two turns of the event loop.
-constexpr std::size_t kRunLength = 32768;
+constexpr std::size_t kRunLength = 16384;
 // Entries merged or copied between two yields.
 constexpr std::size_t kYieldEvery = 8192;
 // Sort keys the window's thread makes between two yields: fewer than the entries merged, as
@@ -138,6 +139,10 @@ void NameList::Entered(std::string_view source) {
   if (!sorted_) return;
   ordered_ = false;
   if (ListCount() == 1) {
+    // The collator takes a while to make: it is made on another thread while the list fills.
+    if (!collator_ && !collator_coming_.valid()) {
+      collator_coming_ = std::async(std::launch::async, MakeCollator);
+    }
     first_source_.assign(source);
     const std::size_t separator = source.rfind(platform::kPathSeparator);
     shared_prefix_ = separator == std::string_view::npos ? 0 : separator + 1;
@@ -196,7 +201,7 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
     std::size_t runs_done = 0;
     std::exception_ptr error;
   } shared;
-  const auto work = [&](KeyMaker& maker, const auto& between_keys) {
+  const auto work = [&](KeyMaker& maker, const auto& between_keys, const auto& after_run) {
     for (std::size_t run; (run = shared.next_run.fetch_add(1)) < runs;) {
       const std::size_t begin = run * kRunLength;
       const std::size_t end = std::min(n, begin + kRunLength);
@@ -206,13 +211,15 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
         MakeKey(maker, i, skip);
       }
       SortRun(begin, end);
-      const std::lock_guard lock(shared.mutex);
-      ++shared.runs_done;
-      shared.done.notify_one();
+      {
+        const std::lock_guard lock(shared.mutex);
+        ++shared.runs_done;
+        shared.done.notify_one();
+      }
+      after_run();
     }
   };
 
-  std::vector<std::unique_ptr<icu::Collator>> collators;
   std::vector<std::thread> helpers;
   struct Joiner {
     decltype(shared)& work;
@@ -224,14 +231,16 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
   } joiner{shared, helpers};
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   for (std::size_t k = 1; k < std::min(cores, runs); ++k) {
-    collators.emplace_back(collator_->clone());
-    if (!collators.back()) break;
     try {
-      helpers.emplace_back([&, collator = collators.back().get()] {
-        KeyMaker maker;
-        maker.collator = collator;
+      helpers.emplace_back([&] {
         try {
-          work(maker, [](std::size_t) {});
+          // A copy of its own, made here and not on the window's thread.
+          const std::unique_ptr<icu::Collator> collator(collator_->clone());
+          if (!collator) throw std::bad_alloc();
+          KeyMaker maker;
+          maker.collator = collator.get();
+          work(
+              maker, [](std::size_t) {}, [] {});
         } catch (...) {
           const std::lock_guard lock(shared.mutex);
           shared.error = std::current_exception();
@@ -246,9 +255,12 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
 
   KeyMaker own;
   own.collator = collator_.get();
-  work(own, [](std::size_t i) {
-    if (i % kKeysBetweenYields == kKeysBetweenYields - 1) platform::DoEvents();
-  });
+  work(
+      own,
+      [](std::size_t i) {
+        if (i % kKeysBetweenYields == kKeysBetweenYields - 1) platform::DoEvents();
+      },
+      [] { platform::DoEvents(); });
   std::unique_lock lock(shared.mutex);
   while (shared.runs_done < runs && !shared.error) {
     lock.unlock();
@@ -280,7 +292,13 @@ std::string_view NameList::List(std::size_t k) {
 // accents from the end of a string (French), that does not hold, and the whole entry counts.
 void NameList::Order() {
   if (ordered_) return;
-  if (!collator_) collator_ = MakeCollator();
+  if (!collator_) {
+    if (!collator_coming_.valid()) collator_coming_ = std::async(std::launch::async, MakeCollator);
+    while (collator_coming_.wait_for(kWaitBetweenYields) != std::future_status::ready) {
+      platform::DoEvents();
+    }
+    collator_ = collator_coming_.get();
+  }
   UErrorCode status = U_ZERO_ERROR;
   collator_->setAttribute(UCOL_NUMERIC_COLLATION, natural_order_ ? UCOL_ON : UCOL_OFF, status);
   const bool from_the_end = collator_->getAttribute(UCOL_FRENCH_COLLATION, status) == UCOL_ON;

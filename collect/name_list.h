@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,7 @@ class NameList {
   bool natural_order_ = false;
   bool ordered_ = true;
   std::unique_ptr<icu::Collator> collator_;
+  std::future<std::unique_ptr<icu::Collator>> collator_coming_;
 };
 
 }  // namespace namvoro
