@@ -208,5 +208,20 @@ TEST_F(ExpandDirectoryReal, EmptyFolderAndLinksThatWouldLoop) {
   EXPECT_EQ(dirs, (Paths{t + "/a", t + "/a/up"}));
 }
 
+TEST_F(ExpandDirectoryReal, AFolderOfManyBlocksComesWholeAndInTheOrderTheSystemGivesIt) {
+  // Long names, so that the folder's entries fill many of the blocks the listing reads.
+  const std::string t = tmp.Path() + "/t/";
+  for (int i = 0; i < 3000; ++i) {
+    tmp.MakeFile("t/" + std::string(100, 'n') + std::to_string(i));
+  }
+  Paths in_system_order;
+  for (std::string name = real.Dir(t, platform::kDirectory); !name.empty(); name = real.Dir()) {
+    in_system_order.push_back(t + name);
+  }
+  ASSERT_EQ(in_system_order.size(), 3000u);
+  ExpandDirectory(t, -1, 0);
+  EXPECT_EQ(Results(FoundFiles), in_system_order);
+}
+
 }  // namespace
 }  // namespace namvoro

@@ -139,16 +139,47 @@ TEST_F(NameListTest, OrderIsTheCollatorsOnWholeEntriesWhateverTheyShare) {
 }
 
 TEST_F(NameListTest, LongListsAreMergedInTheSameOrder) {
-  // More entries than one sorted run holds, with many equal ones to show the ties' order.
+  // More entries than several sorted runs hold, so that every thread makes keys, with many
+  // equal ones to show the ties' order; quoted too, as each thread unquotes for itself.
+  EntryStyle quoted;
+  quoted.shell_quoting = true;
+  for (const bool quoting : {false, true}) {
+    std::vector<std::string> names;
+    NameList list(true);
+    for (int i = 0; i < 100000; ++i) {
+      names.push_back("/t/" + std::string(i % 2 ? "Name " : "name ") +
+                      std::to_string((i * 7919) % 5003));
+      list.AddFormatted(names.back(), quoting ? quoted : EntryStyle{});
+    }
+    std::vector<std::string> expected = CollatorOrder(names, "de_DE");
+    for (std::string& name : expected) {
+      if (!quoting) continue;
+      std::string out(MaxQuotedLength(name.size()), '\0');
+      out.resize(ShellQuoteInto(name, out.data()));
+      name = out;
+    }
+    EXPECT_EQ(Entries(list), expected) << quoting;
+  }
+  EXPECT_GT(fake.events.yields, 0);
+}
+
+TEST_F(NameListTest, AStopWhileSortingEndsTheOtherThreadsAndTheListStaysUsable) {
   std::vector<std::string> entries;
   NameList list(true);
   for (int i = 0; i < 100000; ++i) {
-    entries.push_back("/t/" + std::string(i % 2 ? "Name" : "name") +
-                      std::to_string((i * 7919) % 5003));
+    entries.push_back("/t/" + std::to_string((i * 7919) % 100003));
     list.AddItem(entries.back());
   }
+  int yields = 0;
+  fake.events.on_yield = [&] {
+    if (++yields == 3) platform::RequestStop();
+  };
+  EXPECT_THROW(list.List(0), platform::WorkStopped);
+  platform::ClearStop();
+  fake.events.on_yield = nullptr;
   EXPECT_EQ(Entries(list), CollatorOrder(entries, "de_DE"));
-  EXPECT_GT(fake.events.yields, 0);
+  list.Clear();
+  EXPECT_EQ(list.ListCount(), 0u);
 }
 
 }  // namespace
