@@ -20,14 +20,21 @@ namespace {
 constexpr int kAllEntries = platform::kReadOnly | platform::kHidden | platform::kSystem |
                             platform::kDirectory | platform::kArchive;
 
-// Reads that had to wait, at least, and the least share of all reads so far they must be,
-// before the reads count as coming from a disk or a share rather than from the cache.
+// When reads count as coming from a disk or a share rather than from the cache: a read
+// during which the reading thread slept has waited for the device, as one from the cache
+// never sleeps; time alone does not tell, as on a busy machine a read from the cache can
+// take long too, waiting for a core. The reads count as the disk's once at least a quarter
+// of the recent ones have waited (a whole tree not in the cache), or a few in a hundred
+// have waited long (part of a tree not in the cache).
 constexpr std::size_t kWaitingReads = 8;
 constexpr std::size_t kReadsPerWaitingRead = 4;
+constexpr std::size_t kLongWaits = 4;
+constexpr std::size_t kReadsPerLongWait = 32;
+constexpr std::chrono::milliseconds kLongWait{2};
+// The recent reads: past this many, the counts are halved, the older reads fading out.
+constexpr std::size_t kRecentReads = 512;
 
-// How many times the calling thread has gone to sleep: a read that did waited for the disk.
-// Time alone does not tell, as on a busy machine a read from the cache can take long too,
-// waiting for a core.
+// How many times the calling thread has gone to sleep.
 long SleepsOfThisThread() {
 #if defined(RUSAGE_THREAD)
   rusage usage{};
@@ -147,9 +154,10 @@ struct ListingReader::Shared {
   // Reads at once: as many as there are cores while reads come from the cache, where more
   // threads only take turns on them; all of kReadsInFlight once reads have had to wait.
   std::size_t most_reading = Cores();
-  std::size_t reads = 0;
-  std::size_t waiting_reads = 0;
-  std::size_t waking = 0;  // idle workers notified and not yet awake
+  std::size_t reads = 0;          // recently
+  std::size_t waiting_reads = 0;  // of them
+  std::size_t long_waits = 0;     // of them
+  std::size_t waking = 0;         // idle workers notified and not yet awake
   bool cancelled = false;
 
   // The walk's own side, touched by its thread alone and so without the lock: the listings
@@ -246,6 +254,7 @@ struct ListingReader::Shared {
           kMostWaiting - std::min(kMostWaiting, shared->ahead.size() + shared->demanded.size());
       lock.unlock();
       const long sleeps = SleepsOfThisThread();
+      const auto started = std::chrono::steady_clock::now();
 
       // Everything that goes into the shared state is made ready here, without the lock, so
       // that the lock is held only to link it in: a worker that loses its core while it
@@ -284,13 +293,22 @@ struct ListingReader::Shared {
       }
 
       const bool waited = SleepsOfThisThread() != sleeps;
+      const bool waited_long = waited && std::chrono::steady_clock::now() - started >= kLongWait;
       lock.lock();
       --shared->reading;
       if (shared->cancelled) break;
-      ++shared->reads;
+      if (++shared->reads > kRecentReads) {
+        shared->reads /= 2;
+        shared->waiting_reads /= 2;
+        shared->long_waits /= 2;
+      }
       if (waited) ++shared->waiting_reads;
-      if (shared->most_reading < kReadsInFlight && shared->waiting_reads >= kWaitingReads &&
-          shared->waiting_reads * kReadsPerWaitingRead >= shared->reads) {
+      if (waited_long) ++shared->long_waits;
+      if (shared->most_reading < kReadsInFlight &&
+          ((shared->waiting_reads >= kWaitingReads &&
+            shared->waiting_reads * kReadsPerWaitingRead >= shared->reads) ||
+           (shared->long_waits >= kLongWaits &&
+            shared->long_waits * kReadsPerLongWait >= shared->reads))) {
         shared->most_reading = kReadsInFlight;
         Wake(shared, kReadsInFlight);
       }
