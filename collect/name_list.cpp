@@ -220,6 +220,13 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
     }
   };
 
+  // One collator for each thread, copied before any of them starts.
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::unique_ptr<icu::Collator>> collators;
+  for (std::size_t k = 1; k < std::min(cores, runs); ++k) {
+    collators.emplace_back(collator_->clone());
+    if (!collators.back()) throw std::bad_alloc();
+  }
   std::vector<std::thread> helpers;
   struct Joiner {
     decltype(shared)& work;
@@ -229,16 +236,12 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
       for (std::thread& thread : threads) thread.join();
     }
   } joiner{shared, helpers};
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  for (std::size_t k = 1; k < std::min(cores, runs); ++k) {
+  for (const auto& collator : collators) {
     try {
-      helpers.emplace_back([&] {
+      helpers.emplace_back([&, collator = collator.get()] {
+        KeyMaker maker;
+        maker.collator = collator;
         try {
-          // A copy of its own, made here and not on the window's thread.
-          const std::unique_ptr<icu::Collator> collator(collator_->clone());
-          if (!collator) throw std::bad_alloc();
-          KeyMaker maker;
-          maker.collator = collator.get();
           work(
               maker, [](std::size_t) {}, [] {});
         } catch (...) {
