@@ -210,11 +210,12 @@ TEST_F(OptionFormTest, ChoicesOpenAsStoredAndEveryClickStoresItsKey) {
   fake.settings.values[base + "HiddenNames"] = "1";
   Start(nullptr);
   OptionForm& dialog = Open();
-  const auto shown = [&dialog] {
+  const auto shown_in = [](OptionForm& form) {
     std::string s;
-    for (auto* button : dialog.ChoiceButton) s.push_back(button->isChecked() ? '1' : '0');
-    return s + (dialog.WindowsLineEnd->isChecked() ? "W" : "-");
+    for (auto* button : form.ChoiceButton) s.push_back(button->isChecked() ? '1' : '0');
+    return s + (form.WindowsLineEnd->isChecked() ? "W" : "-");
   };
+  const auto shown = [&] { return shown_in(dialog); };
   EXPECT_EQ(shown(), "010100-");
   EXPECT_EQ(fake.settings.saves, 0);
 
@@ -243,7 +244,7 @@ TEST_F(OptionFormTest, ChoicesOpenAsStoredAndEveryClickStoresItsKey) {
   EXPECT_EQ(ChoiceFlags, (std::array<bool, kChoiceCount>{true, true, true, false, true, true}));
 
   CloseDialog();  // and the next opening shows what was clicked
-  EXPECT_EQ(shown(), "111011-") << "reopened";
+  EXPECT_EQ(shown_in(Open()), "111011-") << "reopened";
 }
 
 TEST_F(OptionFormTest, PlacedBesideTheMainWindowAndLoadedAfreshAtEveryOpening) {
