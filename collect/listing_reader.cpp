@@ -1,8 +1,10 @@
 #include "collect/listing_reader.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -33,6 +35,22 @@ constexpr std::size_t kReadsPerLongWait = 32;
 constexpr std::chrono::milliseconds kLongWait{2};
 // The recent reads: past this many, the counts are halved, the older reads fading out.
 constexpr std::size_t kRecentReads = 512;
+// How far a worker lowers its priority once reads come from the disk.
+constexpr int kGivenWay = 5;
+
+// Lowers the calling thread's claim on a core below the window's: with many reads in
+// flight, many threads wake at once as the disk answers, and the window's thread must not
+// queue behind them for its turn. Their reads wait for the disk, not for a core, so they
+// lose next to nothing.
+void GiveWayToTheWindow() {
+#if defined(__linux__)
+  // On Linux the nice value is the thread's own.
+  const auto thread = static_cast<id_t>(gettid());
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, thread);
+  if (errno == 0) setpriority(PRIO_PROCESS, thread, std::min(nice + kGivenWay, 19));
+#endif
+}
 
 // How many times the calling thread has gone to sleep.
 long SleepsOfThisThread() {
@@ -226,7 +244,14 @@ struct ListingReader::Shared {
   // share) keeps only its own thread and this state alive, and ends on its own.
   static void Work(const std::shared_ptr<Shared>& shared) {
     std::unique_lock lock(shared->mutex);
+    bool given_way = false;
     for (;;) {
+      if (!given_way && shared->most_reading == kReadsInFlight) {
+        given_way = true;
+        lock.unlock();
+        GiveWayToTheWindow();
+        lock.lock();
+      }
       if (!shared->cancelled && !shared->MayRead()) {
         ++shared->idle;
         shared->work.wait(lock, [&] { return shared->cancelled || shared->MayRead(); });
