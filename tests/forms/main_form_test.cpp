@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -33,6 +34,7 @@
 #include "platform/qt_services.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
 namespace namvoro {
 namespace {
@@ -445,23 +447,37 @@ TEST_F(MainFormDrop, ALongDropShowsItsProgressAndEscapeStopsIt) {
     fs.AddFile("/D/S" + std::to_string(i) + "/f");
   }
   fs.AddFile("/D/a");
-  // Each folder takes a quarter of a second, and the window gets its turn after each.
+  // The window gets its turn after each folder, as on a slow disk: the first turn lasts past
+  // the first tick of the progress; at the second the walk waits until the progress shows.
+  const QString idle_title = QStringLiteral("Namvoro!");
   QStringList titles;
   std::vector<bool> busy;
+  QElapsedTimer since_drop;
+  qint64 first_turn_ms = 0;
   fake.events.on_yield = [&] {
-    QThread::msleep(250);
-    QCoreApplication::processEvents();
+    const bool first = titles.isEmpty();
+    EXPECT_TRUE(testing::WaitFor([&] {
+      QCoreApplication::processEvents();
+      return first ? since_drop.elapsed() >= 350 : form.windowTitle() != idle_title;
+    }));
+    if (first) first_turn_ms = since_drop.elapsed();
     titles << form.windowTitle();
     busy.push_back(form.cursor().shape() == Qt::BusyCursor);
   };
+  since_drop.start();
   ASSERT_TRUE(DropPaths({"/D"}));
   ASSERT_EQ(titles.size(), 6);
-  EXPECT_EQ(titles[0], "Namvoro!");  // not within the first half second
-  EXPECT_FALSE(busy[0]);
-  EXPECT_TRUE(titles[3].startsWith(QString::fromUtf8("Namvoro! \u2013 ")))
-      << titles[3].toStdString();
-  EXPECT_TRUE(titles[5].endsWith(" Namen"));
-  EXPECT_TRUE(busy[5]);
+  // Not within the first half second (unless the machine stalled that long before it).
+  if (first_turn_ms < 500) {
+    EXPECT_EQ(titles[0], idle_title);
+    EXPECT_FALSE(busy[0]);
+  }
+  for (qsizetype i = 1; i < titles.size(); ++i) {
+    EXPECT_TRUE(titles[i].startsWith(QString::fromUtf8("Namvoro! \u2013 ")) &&
+                titles[i].endsWith(" Namen"))
+        << titles[i].toStdString();
+    EXPECT_TRUE(busy[static_cast<std::size_t>(i)]);
+  }
   EXPECT_EQ(form.windowTitle(), "Namvoro!");  // back when the drop has ended
   EXPECT_NE(form.cursor().shape(), Qt::BusyCursor);
   EXPECT_EQ(fake.clipboard.text,

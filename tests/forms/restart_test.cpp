@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QProcess>
 #include <QSettings>
-#include <QThread>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +18,7 @@
 
 #include "tests/support/locales.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
 namespace namvoro {
 namespace {
@@ -32,6 +33,18 @@ bool CatchesSigterm(qint64 pid) {
     }
   }
   return false;
+}
+
+// Whether the program's main thread waits in poll for its next event: its start is done and
+// its window is up (or a message of the start waits for the user).
+bool WaitsForEvents(qint64 pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  syscall >> number;
+#ifdef SYS_poll
+  if (number == SYS_poll) return true;
+#endif
+  return number == SYS_ppoll;
 }
 
 // How a run is made.
@@ -79,8 +92,9 @@ class RestartTest : public ::testing::Test {
       program.start(NAMVORO_PROGRAM, {});
     }
     EXPECT_TRUE(program.waitForStarted());
-    for (int i = 0; i < 500 && !CatchesSigterm(program.processId()); ++i) QThread::msleep(10);
-    QThread::msleep(200);  // let the window come up
+    EXPECT_TRUE(testing::WaitFor([&] { return CatchesSigterm(program.processId()); }));
+    EXPECT_TRUE(testing::WaitFor([&] { return WaitsForEvents(program.processId()); }))
+        << "the window did not come up";
     EXPECT_FALSE(program.waitForFinished(0)) << "the program ended by itself";
     if (run.while_running) run.while_running();
     ::kill(static_cast<pid_t>(program.processId()), run.signal);
