@@ -201,7 +201,7 @@ TEST_F(OptionFormTest, AFailingSaveIsReportedOnceAndTheDialogGoesOn) {
   testing::TempDir config;
   qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.Path()));
   const std::string ini = config.MakeDir("Vostrand Software/Namvoro!.ini");
-  static platform::QtSettingsStore store;  // outlives the fixture, which may still reach it
+  platform::QtSettingsStore store;
   platform::Services services = platform::Current();
   services.settings = &store;
   platform::Install(services);
