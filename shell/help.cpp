@@ -27,9 +27,9 @@ std::string FindHelpFile() {
   for (std::int16_t folder = 0; folder <= 1; ++folder) {
     for (std::int16_t page = 0; page <= 1; ++page) {
       for (std::int16_t extension = 0; extension <= 1; ++extension) {
-        const std::string candidate = base + PickString(sub_folder, folder, "") +
-                                      PickString("hilfe", page, "index") + ".htm" +
-                                      PickString("l", extension, "");
+        std::string candidate = base + PickString(sub_folder, folder, "") +
+                                PickString("hilfe", page, "index") + ".htm" +
+                                PickString("l", extension, "");
         if (FileExists(candidate)) return candidate;
       }
     }

@@ -25,7 +25,9 @@ std::int32_t RoundToInt32(double value) {
 }
 
 double Centred(double screen, double window) {
-  return static_cast<double>(RoundToInt32(screen - window) / 2);
+  // Whole twips: the half of an odd difference loses its remainder.
+  const std::int32_t half = RoundToInt32(screen - window) / 2;
+  return half;
 }
 
 // The whole separator: in some locales it is more than one byte (U+066B in ps_AF).
