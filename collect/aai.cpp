@@ -33,10 +33,11 @@ std::string AsDirectory(std::string_view path) {
   return dir;
 }
 
-// The names the walk goes into, when they are directories: hidden ones are left out with
-// everything below them, and so are names that cannot be shown.
-bool WalksInto(std::string_view name) {
-  return name.front() != '.' && platform::ShowableName(name);
+// The names the walk takes, and goes into when they are directories: hidden ones only when
+// asked for, never names that cannot be shown. What it leaves out, it leaves out with
+// everything below.
+bool Hidden(std::string_view name, bool with_hidden) {
+  return !with_hidden && name.front() == '.';
 }
 
 // Goes through one directory's listing into FoundFiles and FoundDirs and pushes its
@@ -44,8 +45,8 @@ bool WalksInto(std::string_view name) {
 // entered the directory already (reached again through a link) and therefore did not list
 // it again.
 bool ListDirectory(const std::string& path, const std::string& dir,
-                   const platform::Listing& listing, std::int16_t ignore_access_errors, bool top,
-                   DirIdSet& entered, PathArray& pending) {
+                   const platform::Listing& listing, std::int16_t ignore_access_errors,
+                   bool with_hidden, bool top, DirIdSet& entered, PathArray& pending) {
   if (!listing.opened) {
     const platform::PlatformError& e = *listing.failure;
     // A folder the user may not read yields no entries, and one deleted since it was
@@ -68,8 +69,8 @@ bool ListDirectory(const std::string& path, const std::string& dir,
   std::size_t next_failure = 0;
   for (std::size_t i = 0; i < listing.size(); ++i) {
     const std::string_view name = listing.Name(i);
-    if (name.front() == '.') {
-      // Hidden, like everything below it.
+    if (Hidden(name, with_hidden)) {
+      // Left out, like everything below it.
     } else if (!platform::ShowableName(name)) {
       // It would break the one-name-per-line text; the user learns of it after the drop.
       full.assign(dir).append(name);
@@ -108,12 +109,14 @@ bool ListDirectory(const std::string& path, const std::string& dir,
 // it; the walk takes them in its own order, so what it finds and what it reports are the
 // same either way.
 void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
-                     std::int16_t IgnoreAccessErrors) {
+                     std::int16_t IgnoreAccessErrors, bool WithHidden) {
   if (ResetResults != 0) {
     FoundFiles.Reset();
     FoundDirs.Reset();
   }
-  ListingReader reader(*platform::Current().files, WalksInto);
+  ListingReader reader(*platform::Current().files, [WithHidden](std::string_view name) {
+    return !Hidden(name, WithHidden) && platform::ShowableName(name);
+  });
   PathArray pending;  // directories still to walk; the last one next
   DirIdSet entered;
 
@@ -122,7 +125,7 @@ void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
   for (;;) {
     const std::string dir = AsDirectory(next);
     const platform::Listing listing = reader.Take(dir);
-    if (ListDirectory(next, dir, listing, IgnoreAccessErrors, top, entered, pending)) {
+    if (ListDirectory(next, dir, listing, IgnoreAccessErrors, WithHidden, top, entered, pending)) {
       platform::DoEvents();
     }
     top = false;

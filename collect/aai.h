@@ -17,8 +17,9 @@ extern PathArray FoundDirs;
 // FoundDirs; folders it cannot read and names it cannot show go to DropNotes(). A non-zero
 // `ResetResults` empties them first. With `IgnoreAccessErrors` non-zero an entry whose attributes
 // fail with the access error is skipped; otherwise that error goes to the caller. Any other failure
-// goes to the caller with the results so far kept.
+// goes to the caller with the results so far kept. Names that begin with a dot are left out,
+// with everything below them, unless `WithHidden` is set.
 void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
-                     std::int16_t IgnoreAccessErrors);
+                     std::int16_t IgnoreAccessErrors, bool WithHidden = false);
 
 }  // namespace namvoro::AAI

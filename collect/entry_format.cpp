@@ -10,10 +10,24 @@
 
 namespace namvoro {
 
-std::string_view StripPath(std::string_view name, bool without_path) {
-  if (without_path) {
+std::string_view EntryPart(std::string_view name, const EntryStyle& style) {
+  const bool own_name = style.path == PathPart::kName ||
+                        (style.path == PathPart::kRelative && style.relative_to == 0);
+  if (own_name) {
     const std::size_t sep = name.rfind(platform::kPathSeparator);
     if (sep != std::string_view::npos) name.remove_prefix(sep + 1);
+  } else if (style.path == PathPart::kRelative && style.relative_to <= name.size()) {
+    name.remove_prefix(style.relative_to);
+  }
+  if (style.without_extension) {
+    // The last dot of the last name starts the extension; a name that begins with a dot
+    // (".bashrc", ".config.json") is kept whole.
+    const std::size_t sep = name.rfind(platform::kPathSeparator);
+    const std::size_t start = sep == std::string_view::npos ? 0 : sep + 1;
+    if (start < name.size() && name[start] != '.') {
+      const std::size_t dot = name.rfind('.');
+      if (dot != std::string_view::npos && dot > start) name = name.substr(0, dot);
+    }
   }
   return name;
 }
@@ -49,14 +63,65 @@ std::size_t MapLetterCaseInto(std::string_view text, LetterCase letter_case, cha
   return static_cast<std::size_t>(n);
 }
 
-std::string FormatEntry(std::string_view name, bool without_path, LetterCase letter_case) {
-  return MapLetterCase(StripPath(name, without_path), letter_case);
-}
-
 std::string MapLetterCase(std::string_view text, LetterCase letter_case) {
   std::string out(MaxMappedLength(text.size()), '\0');
   out.resize(MapLetterCaseInto(text, letter_case, out.data()));
   return out;
+}
+
+// The characters that no POSIX shell treats specially anywhere in a word. Bytes of other
+// scripts are letters to the shell. Everything else (blanks, quotes, "$", "*", "~", "#",
+// "!", brackets, ...) is quoted, even where it would be harmless at that place.
+bool ShellSafe(std::string_view text) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c >= 0x80 || std::strchr("@%+=:,./-_", c) != nullptr;
+    if (!safe || c == '\0') return false;
+  }
+  return true;
+}
+
+std::size_t ShellQuoteInto(std::string_view text, char* out) {
+  char* o = out;
+  *o++ = '\'';
+  for (const char c : text) {
+    if (c == '\'') {
+      std::memcpy(o, "'\\''", 4);
+      o += 4;
+    } else {
+      *o++ = c;
+    }
+  }
+  *o++ = '\'';
+  return static_cast<std::size_t>(o - out);
+}
+
+std::string ShellUnquoted(std::string_view quoted) {
+  std::string text;
+  text.reserve(quoted.size());
+  bool in_quotes = false;
+  for (std::size_t i = 0; i < quoted.size(); ++i) {
+    const char c = quoted[i];
+    if (c == '\'') {
+      in_quotes = !in_quotes;
+    } else if (c == '\\' && !in_quotes && i + 1 < quoted.size()) {
+      text.push_back(quoted[++i]);
+    } else {
+      text.push_back(c);
+    }
+  }
+  return text;
+}
+
+std::string FormatEntry(std::string_view name, const EntryStyle& style) {
+  std::string entry = MapLetterCase(EntryPart(name, style), style.letter_case);
+  if (style.shell_quoting && !ShellSafe(entry)) {
+    std::string quoted(MaxQuotedLength(entry.size()), '\0');
+    quoted.resize(ShellQuoteInto(entry, quoted.data()));
+    return quoted;
+  }
+  return entry;
 }
 
 }  // namespace namvoro

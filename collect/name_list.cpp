@@ -65,26 +65,51 @@ void NameList::AddItem(std::string_view entry) {
   out[entry.size()] = '\r';
   out[entry.size() + 1] = '\n';
   entries_.Commit(entry.size() + 2);
-  Entered();
+  Entered(entry);
 }
 
-void NameList::AddFormatted(std::string_view name, bool without_path, LetterCase letter_case) {
-  name = StripPath(name, without_path);
-  if (letter_case == LetterCase::kKept) {
-    AddItem(name);
+void NameList::AddFormatted(std::string_view name, const EntryStyle& style) {
+  const std::string_view part = EntryPart(name, style);
+  const std::string_view end = LineEndText(style.line_end);
+  if (!style.shell_quoting || ShellSafe(part)) {
+    char* out = entries_.Prepare(MaxMappedLength(part.size()) + end.size());
+    const std::size_t n = MapLetterCaseInto(part, style.letter_case, out);
+    std::memcpy(out + n, end.data(), end.size());
+    entries_.Commit(n + end.size());
+    if (sorted_) Entered(std::string_view(out, n));
     return;
   }
-  char* out = entries_.Prepare(MaxMappedLength(name.size()) + 2);
-  std::size_t n = MapLetterCaseInto(name, letter_case, out);
-  out[n++] = '\r';
-  out[n++] = '\n';
-  entries_.Commit(n);
-  Entered();
+  mapped_.resize(MaxMappedLength(part.size()));
+  mapped_.resize(MapLetterCaseInto(part, style.letter_case, mapped_.data()));
+  char* out = entries_.Prepare(MaxQuotedLength(mapped_.size()) + end.size());
+  const std::size_t n = ShellQuoteInto(mapped_, out);
+  std::memcpy(out + n, end.data(), end.size());
+  entries_.Commit(n + end.size());
+  if (sorted_) {
+    quoted_.resize(ListCount(), false);
+    quoted_.back() = true;
+    Entered(mapped_);
+  }
+}
+
+void NameList::SetNaturalOrder(bool on) {
+  if (on == natural_order_) return;
+  natural_order_ = on;
+  if (ListCount() > 0) ordered_ = false;
 }
 
 std::string_view NameList::Entry(std::size_t i) const {
-  const std::string_view stored = entries_[i + 1];
-  return stored.substr(0, stored.size() - 2);
+  std::string_view entry = entries_[i + 1];
+  // No entry holds a line break of its own: names that would are never collected.
+  if (!entry.empty() && entry.back() == '\n') entry.remove_suffix(1);
+  if (!entry.empty() && entry.back() == '\r') entry.remove_suffix(1);
+  return entry;
+}
+
+std::string_view NameList::KeySource(std::size_t i) {
+  if (i >= quoted_.size() || !quoted_[i]) return Entry(i);
+  unquoted_ = ShellUnquoted(Entry(i));
+  return unquoted_;
 }
 
 std::string_view NameList::Key(std::size_t i) const {
@@ -95,19 +120,19 @@ std::string_view NameList::Key(std::size_t i) const {
 
 // A sorted list only notes how much of a path all its entries share: the sort keys are made
 // for the rest, when the list is read.
-void NameList::Entered() {
+void NameList::Entered(std::string_view source) {
   if (!sorted_) return;
   ordered_ = false;
-  const std::string_view entry = Entry(ListCount() - 1);
   if (ListCount() == 1) {
-    const std::size_t separator = entry.rfind(platform::kPathSeparator);
+    first_source_.assign(source);
+    const std::size_t separator = source.rfind(platform::kPathSeparator);
     shared_prefix_ = separator == std::string_view::npos ? 0 : separator + 1;
     return;
   }
-  const std::string_view first = Entry(0);
+  const std::string_view first = first_source_;
   std::size_t same = 0;
-  const std::size_t limit = std::min(shared_prefix_, entry.size());
-  while (same < limit && first[same] == entry[same]) ++same;
+  const std::size_t limit = std::min(shared_prefix_, source.size());
+  while (same < limit && first[same] == source[same]) ++same;
   if (same < shared_prefix_) {
     const std::size_t separator = first.substr(0, same).rfind(platform::kPathSeparator);
     shared_prefix_ = separator == std::string_view::npos ? 0 : separator + 1;
@@ -115,7 +140,7 @@ void NameList::Entered() {
 }
 
 void NameList::MakeKey(std::size_t i, std::size_t skip) {
-  const std::string_view entry = Entry(i).substr(skip);
+  const std::string_view entry = KeySource(i).substr(skip);
   const auto length = static_cast<std::int32_t>(entry.size());
   char16_t* utf16 = utf16_.Reserve(static_cast<std::size_t>(length) + 1);
   std::int32_t utf16_length = 0;
@@ -156,6 +181,7 @@ void NameList::Order() {
   if (ordered_) return;
   if (!collator_) collator_ = MakeCollator();
   UErrorCode status = U_ZERO_ERROR;
+  collator_->setAttribute(UCOL_NUMERIC_COLLATION, natural_order_ ? UCOL_ON : UCOL_OFF, status);
   const bool from_the_end = collator_->getAttribute(UCOL_FRENCH_COLLATION, status) == UCOL_ON;
   const std::size_t skip = from_the_end || U_FAILURE(status) ? 0 : shared_prefix_;
   const std::size_t n = ListCount();
@@ -235,6 +261,10 @@ void NameList::Clear() {
   key_ends_.Release();
   order_.Release();
   utf16_.Release();
+  first_source_.clear();
+  first_source_.shrink_to_fit();
+  quoted_.clear();
+  quoted_.shrink_to_fit();
   shared_prefix_ = 0;
   ordered_ = true;
 }

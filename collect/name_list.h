@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "collect/entry_format.h"
 #include "collect/path_array.h"
@@ -20,8 +22,8 @@ namespace namvoro {
 // a sorted one gives its entries in the collation order of the user's locale, letter case
 // ignored, ties in order of addition. Duplicates are kept.
 //
-// Every entry is kept with the CR LF that follows it in the clipboard text, so the text of an
-// unsorted list is its buffer as it stands. A sorted list is ordered once, when it is read:
+// Every entry is kept with the line end that follows it in the clipboard text, so the text of
+// an unsorted list is its buffer as it stands. A sorted list is ordered once, when it is read:
 // one sort key per entry, runs sorted and merged. Long work yields to the event loop now and
 // then, so the window keeps answering.
 class NameList {
@@ -31,34 +33,46 @@ class NameList {
   NameList(const NameList&) = delete;
   NameList& operator=(const NameList&) = delete;
 
+  // Adds `entry` as it stands, followed by CR LF.
   void AddItem(std::string_view entry);
-  // Adds `name` cut to the part behind its last path separator (when asked) and mapped to
-  // `letter_case`, without a copy on the way.
-  void AddFormatted(std::string_view name, bool without_path, LetterCase letter_case);
+  // Adds the entry for `name` in `style`, without a copy on the way where it can. A quoted
+  // entry is sorted by the name it stands for.
+  void AddFormatted(std::string_view name, const EntryStyle& style);
+  // Whether numbers in names compare by their value ("Teil 2" before "Teil 10") when the
+  // list is sorted.
+  void SetNaturalOrder(bool on);
   std::size_t ListCount() const { return entries_.UBound(); }
   // Entry `k` (0-based) in the list's order.
   std::string_view List(std::size_t k);
-  // Size of the text of all entries, each followed by CR LF.
+  // Size of the text of all entries, each followed by its line end.
   std::size_t TextSize() const { return entries_.Text().size(); }
   // Writes that text, in the list's order, to `out` (TextSize() bytes).
   void WriteText(char* out);
   void Clear();
 
  private:
-  void Entered();
+  // `source` is what the entry's sort key is made from.
+  void Entered(std::string_view source);
   void MakeKey(std::size_t i, std::size_t skip);
   void SortRun(std::size_t begin, std::size_t end);
   void Order();
   std::string_view Key(std::size_t i) const;
-  std::string_view Entry(std::size_t i) const;  // without its CR LF
+  std::string_view Entry(std::size_t i) const;  // without its line end
+  // What entry i is sorted by: the entry, or the name a quoted entry stands for.
+  std::string_view KeySource(std::size_t i);
 
   bool sorted_;
-  PathArray entries_;  // element i + 1 is entry i in order of addition, CR LF included
+  PathArray entries_;   // element i + 1 is entry i in order of addition, line end included
+  std::string mapped_;  // a quoted entry before its quotes
   // Sorted lists only:
   RawVector<std::uint8_t> keys_;
   RawVector<std::size_t> key_ends_;
   RawVector<std::size_t> order_;   // entry numbers in the list's order once it is read
-  std::size_t shared_prefix_ = 0;  // bytes every entry begins with, up to a separator
+  std::string first_source_;       // the first entry's key source
+  std::size_t shared_prefix_ = 0;  // bytes every key source begins with, up to a separator
+  std::vector<bool> quoted_;       // per entry, once any entry is quoted
+  std::string unquoted_;
+  bool natural_order_ = false;
   bool ordered_ = true;
   std::unique_ptr<icu::Collator> collator_;
   RawVector<char16_t> utf16_;

@@ -24,6 +24,7 @@
 #include "forms/info_form_freeware.h"
 #include "forms/option_form.h"
 #include "forms/pictures.h"
+#include "options/choices.h"
 #include "options/module1.h"
 #include "options/options.h"
 #include "platform/names.h"
@@ -311,6 +312,8 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
     return;
   }
   Module1::ListIndex = On(kSorted) ? 1 : 0;
+  // The whole list has one order, the one chosen when the drop starts.
+  CurrentList().SetNaturalOrder(Chosen(kNaturalOrder));
   SetBorder(true);
   StartProgress();
   const int n = Data.FilesCount();
@@ -321,11 +324,13 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
     } else if (const int attr = DroppedAttr(name); attr < 0) {
       ReportUnusableName(name);
     } else if (attr & platform::kDirectory) {
-      if (!On(kFileNamesOnly)) AddToList(name);
+      if (!On(kFileNamesOnly)) AddToList(name, true);
       if (On(kExpandDirs)) {
-        AAI::ExpandDirectory(name, -1, 0);
-        if (!On(kDirNamesOnly)) AddAllToList(AAI::FoundFiles);
-        if (!On(kFileNamesOnly)) AddAllToList(AAI::FoundDirs);
+        AAI::ExpandDirectory(name, -1, 0, Chosen(kHiddenNames));
+        // What was found in the folder lies behind its path and one separator.
+        const std::size_t inside = name.size() + (name.back() == platform::kPathSeparator ? 0 : 1);
+        if (!On(kDirNamesOnly)) AddAllToList(AAI::FoundFiles, false, inside);
+        if (!On(kFileNamesOnly)) AddAllToList(AAI::FoundDirs, true, inside);
         // The names are in the list now; the memory goes back before the next folder.
         AAI::FoundFiles.Reset();
         AAI::FoundDirs.Reset();
@@ -346,20 +351,38 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
   SetBorder(false);
 }
 
-void MainForm::AddToList(std::string_view name) {
-  const LetterCase letter_case = On(kUpperCase)   ? LetterCase::kUpper
-                                 : On(kLowerCase) ? LetterCase::kLower
-                                                  : LetterCase::kKept;
-  CurrentList().AddFormatted(name, On(kWithoutPath), letter_case);
+EntryStyle MainForm::CurrentStyle(bool is_folder, std::size_t relative_to) {
+  EntryStyle style;
+  // Without the path wins over relative paths.
+  style.path = On(kWithoutPath)         ? PathPart::kName
+               : Chosen(kRelativePaths) ? PathPart::kRelative
+                                        : PathPart::kFull;
+  style.relative_to = relative_to;
+  style.without_extension = !is_folder && Chosen(kWithoutExtension);
+  style.letter_case = On(kUpperCase)   ? LetterCase::kUpper
+                      : On(kLowerCase) ? LetterCase::kLower
+                                       : LetterCase::kKept;
+  style.shell_quoting = Chosen(kShellQuoting);
+  style.line_end = Chosen(kLinuxLineEnd) ? LineEnd::kLf : LineEnd::kCrLf;
+  return style;
 }
 
-void MainForm::AddAllToList(const PathArray& found) {
+void MainForm::AddToList(std::string_view name, bool is_folder, std::size_t relative_to) {
+  CurrentList().AddFormatted(name, CurrentStyle(is_folder, relative_to));
+}
+
+void MainForm::AddAllToList(const PathArray& found, bool are_folders, std::size_t relative_to) {
   // Each upper bound is read once; a long run of names yields now and then, so the window
-  // keeps answering.
+  // keeps answering, and options clicked meanwhile apply to the names that follow.
   const std::size_t count = found.UBound();
+  EntryStyle style = CurrentStyle(are_folders, relative_to);
+  NameList& list = CurrentList();
   for (std::size_t k = 1; k <= count; ++k) {
-    AddToList(found[k]);
-    if (k % kNamesBetweenYields == 0) platform::DoEvents();
+    list.AddFormatted(found[k], style);
+    if (k % kNamesBetweenYields == 0) {
+      platform::DoEvents();
+      style = CurrentStyle(are_folders, relative_to);
+    }
   }
 }
 

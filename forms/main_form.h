@@ -37,9 +37,11 @@ class MainForm : public QWidget, public WidgetWindow {
   // caller cleans up (see RunDrop).
   void Image1_OLEDragDrop(const platform::DataObject& Data);
   // Formats one full path by the options and adds it to the list member of the drop.
-  void AddToList(std::string_view name);
+  // `relative_to` is the length of the dropped folder's path and its separator for a name
+  // found in it, 0 for a dropped item.
+  void AddToList(std::string_view name, bool is_folder = false, std::size_t relative_to = 0);
   // AddToList for every result of an expansion, in index order.
-  void AddAllToList(const PathArray& found);
+  void AddAllToList(const PathArray& found, bool are_folders, std::size_t relative_to);
 
   // Processes a drop and handles its failure: message, list emptied, border removed,
   // clipboard untouched.
@@ -68,6 +70,8 @@ class MainForm : public QWidget, public WidgetWindow {
   // Files pasted with Ctrl+V are taken like files dropped on the picture.
   void Paste();
   void SetBorder(bool on);
+  // How the options and choices set now format a name.
+  static EntryStyle CurrentStyle(bool is_folder, std::size_t relative_to);
   // The member of Liste that the current drop collects into (ListIndex).
   NameList& CurrentList();
   // The one message after a drop about what its list lacks, if it lacks anything.

@@ -1,7 +1,9 @@
 #include "forms/option_form.h"
 
+#include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -41,7 +43,8 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFont(FormFont(font()));
-  setFixedSize(platform::TwipsToPixels(4845), platform::TwipsToPixels(3975));
+  setFixedSize(platform::TwipsToPixels(kOptionFormWidth),
+               platform::TwipsToPixels(kOptionFormHeight));
 
   QFont frame_font = font();
   frame_font.setPointSizeF(DesignPoints(8.25));
@@ -68,15 +71,52 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
     const auto index = static_cast<std::int16_t>(i);
     connect(button, &QRadioButton::clicked, this, [this, index] { Opt_Click(index); });
   }
+  MakeChoices(frame_font, button_font);
   NameButtonsForAccessibility(this);
   // The frames take no focus, so the keyboard order is that of the buttons alone; a frame
   // put into the order would drag its buttons along.
   QWidget* previous = nullptr;
-  for (int index : kOptTabOrder) {
-    QWidget* button = Opt[static_cast<std::size_t>(index)];
+  const auto append = [this, &previous](QWidget* button) {
     if (previous != nullptr) setTabOrder(previous, button);
     previous = button;
+  };
+  for (int index : kOptTabOrder) append(Opt[static_cast<std::size_t>(index)]);
+  for (int index : kChoiceTabOrder) {
+    if (index == kLinuxLineEnd) append(WindowsLineEnd);
+    append(ChoiceButton[static_cast<std::size_t>(index)]);
   }
+}
+
+void OptionForm::MakeChoices(const QFont& frame_font, const QFont& button_font) {
+  ChoiceFrame = new QGroupBox(QString::fromUtf8(kChoiceFrame.caption), this);
+  ChoiceFrame->setObjectName(QStringLiteral("ChoiceFrame"));
+  ChoiceFrame->setGeometry(PlaceRect(kChoiceFrame.place));
+  ChoiceFrame->setFont(frame_font);
+  const auto place = [&](QWidget* control, const ChoiceSpec& row, const QString& name) {
+    control->setObjectName(name);
+    control->setGeometry(PlaceRect(row.place));
+    control->setFont(button_font);
+  };
+  for (int i = 0; i < kChoiceCount; ++i) {
+    const ChoiceSpec& row = kChoiceButtons[static_cast<std::size_t>(i)];
+    QAbstractButton* button = nullptr;
+    if (i == kLinuxLineEnd) {
+      button = new QRadioButton(QString::fromUtf8(row.caption), ChoiceFrame);
+    } else {
+      button = new QCheckBox(QString::fromUtf8(row.caption), ChoiceFrame);
+    }
+    place(button, row, QStringLiteral("Choice%1").arg(i));
+    ChoiceButton[static_cast<std::size_t>(i)] = button;
+    connect(button, &QAbstractButton::clicked, this, [this, i](bool on) { Choice_Click(i, on); });
+  }
+  WindowsLineEnd = new QRadioButton(QString::fromUtf8(kWindowsLineEnd.caption), ChoiceFrame);
+  place(WindowsLineEnd, kWindowsLineEnd, QStringLiteral("WindowsLineEnd"));
+  WindowsLineEnd->setChecked(true);
+  connect(WindowsLineEnd, &QAbstractButton::clicked, this,
+          [this] { Choice_Click(kLinuxLineEnd, false); });
+  LineEndLabel = new QLabel(QString::fromUtf8(kLineEndLabel.caption), ChoiceFrame);
+  place(LineEndLabel, kLineEndLabel, QStringLiteral("LineEndLabel"));
+  LineEndLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void OptionForm::Form_Load() {
@@ -95,6 +135,19 @@ void OptionForm::Opt_Click(std::int16_t Index) {
   } catch (const platform::PlatformError& e) {
     if (MainForm* main_form = MainForm::Instance()) main_form->ReportSettingsError(e);
   }
+}
+
+void OptionForm::Choice_Click(int index, bool on) {
+  try {
+    SaveChoice(static_cast<Choice>(index), on);
+  } catch (const platform::PlatformError& e) {
+    if (MainForm* main_form = MainForm::Instance()) main_form->ReportSettingsError(e);
+  }
+}
+
+void OptionForm::SetChoiceValue(int index, bool value) {
+  ChoiceButton.at(static_cast<std::size_t>(index))->setChecked(value);
+  if (index == kLinuxLineEnd) WindowsLineEnd->setChecked(!value);
 }
 
 bool OptionForm::OptValue(int index) {

@@ -8,13 +8,17 @@
 #include "options/module1.h"
 #include "options/option_table.h"
 
+class QAbstractButton;
+class QFont;
 class QGroupBox;
+class QLabel;
 class QRadioButton;
 
 namespace namvoro {
 
-// The options dialog: fourteen option buttons in six frames; every click is saved at once.
-// It exists from its first touch until it is closed.
+// The options dialog: fourteen option buttons in six frames, and the further choices in a
+// frame below them; every click is saved at once. It exists from its first touch until it
+// is closed.
 class OptionForm : public QDialog, public WidgetWindow, public platform::OptionDialog {
   Q_OBJECT
 
@@ -26,15 +30,24 @@ class OptionForm : public QDialog, public WidgetWindow, public platform::OptionD
 
   void Form_Load();
   void Opt_Click(std::int16_t Index);
+  void Choice_Click(int index, bool on);
 
   bool OptValue(int index) override;
   void SetOptValue(int index, bool value) override;
+  void SetChoiceValue(int index, bool value) override;
 
   std::array<QGroupBox*, kFrameCount> Frame1{};
   std::array<QRadioButton*, kFlagCount> Opt{};
+  QGroupBox* ChoiceFrame = nullptr;
+  // One button per choice, checked when the choice is on; for the line end the LF button,
+  // with WindowsLineEnd as its counterpart.
+  std::array<QAbstractButton*, kChoiceCount> ChoiceButton{};
+  QRadioButton* WindowsLineEnd = nullptr;
+  QLabel* LineEndLabel = nullptr;
 
  private:
   OptionForm();
+  void MakeChoices(const QFont& frame_font, const QFont& button_font);
 };
 
 }  // namespace namvoro

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "options/choices.h"
 #include "options/module1.h"
 
 namespace namvoro {
@@ -54,5 +55,32 @@ inline constexpr std::array<OptSpec, kFlagCount> kOpts{{
 // Keyboard order: down the left column, then down the right one.
 inline constexpr std::array<int, kFlagCount> kOptTabOrder{11, 10, 0,  1,  5, 4, 6,
                                                           3,  2,  13, 12, 7, 8, 9};
+
+// The choices below the six frames, in a frame of their own across the dialog's width.
+// The dialog's height grows by that frame.
+inline constexpr double kOptionFormWidth = 4845;
+inline constexpr double kOptionFormHeight = 6255;
+inline constexpr FrameSpec kChoiceFrame{"Erweitert", {60, 4020, 4695, 2175}};
+
+struct ChoiceSpec {
+  const char* caption;
+  Place place;  // relative to the choice frame
+};
+
+// Index kLinuxLineEnd is the button for LF; kWindowsLineEnd beside it is the one for CR LF.
+inline constexpr std::array<ChoiceSpec, kChoiceCount> kChoiceButtons{{
+    {"Zahlen na&türlich sortieren", {180, 300, 2295, 255}},
+    {"Linu&x (LF)", {3000, 1740, 1575, 255}},
+    {"Pfade &relativ zum abgelegten Ordner", {180, 1020, 4395, 255}},
+    {"Versteckte Dateien &einbeziehen", {180, 660, 4395, 255}},
+    {"O&hne Dateiendung", {2580, 300, 1995, 255}},
+    {"Für die &Shell quotieren", {180, 1380, 4395, 255}},
+}};
+inline constexpr ChoiceSpec kWindowsLineEnd{"&Windows (CR LF)", {1260, 1740, 1695, 255}};
+inline constexpr ChoiceSpec kLineEndLabel{"Zeilenende:", {180, 1740, 1035, 255}};
+
+// Keyboard order of the choices, after the option buttons: row by row.
+inline constexpr std::array<int, kChoiceCount> kChoiceTabOrder{
+    kNaturalOrder, kWithoutExtension, kHiddenNames, kRelativePaths, kShellQuoting, kLinuxLineEnd};
 
 }  // namespace namvoro

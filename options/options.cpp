@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "options/choices.h"
 #include "options/module1.h"
 #include "platform/platform.h"
 #include "shell/placement.h"
@@ -64,6 +65,7 @@ namespace Module1 {
 void LoadOptions() {
   const std::string text = ORBSAMMLUNG::GetAppSetting(kOptionsKey, kDefaultOptionString);
   for (std::size_t i = 0; i < OptionFlags.size(); ++i) OptionFlags[i] = FlagFromChar(text, i);
+  LoadChoices();
   if (OptionFlags[kAlwaysOnTop] != 0) {
     ORBSAMMLUNG::SetTopmost(*platform::Current().forms.main_form(), -1);
   }
@@ -90,6 +92,9 @@ void FillOptionButtons() {
     const platform::Forms& forms = platform::Current().forms;
     for (int i = 0; i < kFlagCount; ++i) {
       forms.option_form()->SetOptValue(i, OptionFlags[static_cast<std::size_t>(i)] != 0);
+    }
+    for (int i = 0; i < kChoiceCount; ++i) {
+      forms.option_form()->SetChoiceValue(i, ChoiceFlags[static_cast<std::size_t>(i)]);
     }
   } catch (...) {
     OptionsLoading = 0;

@@ -19,14 +19,15 @@ std::string SingleToText(float value);
 
 namespace namvoro::Module1 {
 
-// Reads the stored option string into OptionFlags; makes the main window topmost when
-// flag 10 is on.
+// Reads the stored option string into OptionFlags, and the choices; makes the main window
+// topmost when flag 10 is on.
 void LoadOptions();
 // Rebuilds all flags from the options dialog's buttons and stores them; for button 10 or
 // 11 the main window is re-stacked first. Does nothing while OptionsLoading is set.
 void SaveOptions(std::int16_t Index);
-// Sets the options dialog's buttons from OptionFlags (loading the dialog if needed),
-// with OptionsLoading set so that the clicks this raises are ignored.
+// Sets the options dialog's buttons from OptionFlags and its choices from ChoiceFlags
+// (loading the dialog if needed), with OptionsLoading set so that the clicks this raises
+// are ignored.
 void FillOptionButtons();
 
 }  // namespace namvoro::Module1

@@ -2,6 +2,7 @@
 
 #include "collect/aai.h"
 #include "collect/walk_notes.h"
+#include "options/choices.h"
 #include "options/module1.h"
 #include "platform/platform.h"
 #include "shell/placement.h"
@@ -10,6 +11,7 @@ namespace namvoro {
 
 void ResetProgramState() {
   Module1::OptionFlags.fill(0);
+  ChoiceFlags.fill(false);
   Module1::OptionsLoading = 0;
   Module1::ListIndex = 0;
   AAI::FoundFiles.Reset();

@@ -3,7 +3,7 @@
 
 namespace namvoro {
 
-// Puts every program-wide value back as a run starts with it: the option flags,
+// Puts every program-wide value back as a run starts with it: the option flags and choices,
 // OptionsLoading and ListIndex, the walk's results and its notes for the message after a
 // drop, a stop the user asked for, and whether the user was told that no window can stay
 // on top. The program starts that way; each test starts and ends that way.

@@ -254,6 +254,8 @@ class OptionDialog : public virtual Window {
   virtual bool OptValue(int index) = 0;
   // Selects or clears button `index`; selecting raises its click at once.
   virtual void SetOptValue(int index, bool value) = 0;
+  // Shows choice `index` (see options/choices.h) as on or off, without a click.
+  virtual void SetChoiceValue(int index, bool value) = 0;
 };
 
 // The program's windows, reached by the modules as program-wide objects. A dialog is

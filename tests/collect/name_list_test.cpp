@@ -66,6 +66,43 @@ TEST_F(NameListTest, JoinEndsEveryLineWithCrLfAndClearEmpties) {
   EXPECT_EQ(TextOf(list), "");
 }
 
+// Entries in `style`, each formatted from a path of its own.
+void AddAll(NameList& list, const std::vector<std::string>& names, const EntryStyle& style) {
+  for (const auto& name : names) list.AddFormatted(name, style);
+}
+
+TEST_F(NameListTest, LineEndsNaturalOrderAndQuotedEntries) {
+  EntryStyle lf;
+  lf.path = PathPart::kName;
+  lf.line_end = LineEnd::kLf;
+  for (const bool sorted : {false, true}) {
+    NameList list(sorted);
+    AddAll(list, {"/a/b", "/a/a"}, lf);
+    EXPECT_EQ(TextOf(list), sorted ? "a\nb\n" : "b\na\n");
+    EXPECT_EQ(list.List(0), sorted ? "a" : "b");  // an entry is read without its line end
+  }
+
+  const std::vector<std::string> parts = {"/m/Teil 10", "/m/teil 2", "/m/Teil 1",
+                                          "/m/Teil 02", "/m/x9",     "/m/x10"};
+  NameList list(true);
+  AddAll(list, parts, EntryStyle{});
+  EXPECT_EQ(Entries(list), (std::vector<std::string>{"/m/Teil 02", "/m/Teil 1", "/m/Teil 10",
+                                                     "/m/teil 2", "/m/x10", "/m/x9"}));
+  list.SetNaturalOrder(true);  // orders again by the value of the numbers; equal values tie
+  EXPECT_EQ(Entries(list), (std::vector<std::string>{"/m/Teil 1", "/m/teil 2", "/m/Teil 02",
+                                                     "/m/Teil 10", "/m/x9", "/m/x10"}));
+
+  // A quoted entry sorts where the name it stands for sorts, not by its quote: "'z'" first
+  // for its own quote (punctuation before letters), "'b c'" among the b.
+  EntryStyle quoted;
+  quoted.path = PathPart::kName;
+  quoted.shell_quoting = true;
+  NameList names(true);
+  AddAll(names, {"/q/zebra", "/q/b c", "/q/a", "/q/'z'", "/q/it's"}, quoted);
+  EXPECT_EQ(Entries(names),
+            (std::vector<std::string>{R"(''\''z'\''')", "a", "'b c'", R"('it'\''s')", "zebra"}));
+}
+
 // The order a sorted list must give: every pair compared by the collator on whole entries.
 std::vector<std::string> CollatorOrder(std::vector<std::string> entries, const char* locale) {
   UErrorCode status = U_ZERO_ERROR;

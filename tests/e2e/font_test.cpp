@@ -40,7 +40,7 @@ TEST(DesktopFont, WindowsKeepTheirSizeAtTheDefaultFontAndGrowWithALargerOne) {
     TheDesktop().Key(program.MainWindow(), QStringLiteral("alt+o"));
     const QString options = TheDesktop().WaitForWindow(QStringLiteral("^Namvoro! Optionen$"));
     ASSERT_FALSE(options.isEmpty());
-    EXPECT_EQ(TheDesktop().ClientSize(options), expected(4845, 3975));
+    EXPECT_EQ(TheDesktop().ClientSize(options), expected(4845, 6255));
     TheDesktop().Key(options, QStringLiteral("alt+F4"));
     EXPECT_EQ(program.End(), 0);
   }

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -65,12 +66,18 @@ void ExpectCaptionFits(const QPushButton* button) {
 }
 
 // An option button's caption fits beside its indicator.
-void ExpectCaptionFits(const QRadioButton* button) {
+// A radio button or a check box: its indicator and caption side by side.
+void ExpectCaptionFits(const QAbstractButton* button) {
   QStyleOptionButton option;
   option.initFrom(button);
   const QStyle* style = button->style();
-  const int indicator = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, button) +
-                        style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, button);
+  const bool check_box = qobject_cast<const QCheckBox*>(button) != nullptr;
+  const int indicator =
+      style->pixelMetric(check_box ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth,
+                         &option, button) +
+      style->pixelMetric(
+          check_box ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, &option,
+          button);
   const QFontMetrics metrics(button->font());
   EXPECT_LE(indicator + metrics.horizontalAdvance(WithoutAccessKeys(button->text())),
             button->width())
@@ -126,9 +133,15 @@ TEST_P(FontTest, WindowsGrowWithTheDesktopFontAndNoCaptionIsCut) {
 
   Module1::FillOptionButtons();
   OptionForm& options = *OptionForm::Loaded();
-  expect_size(options, 4845, 3975);
+  expect_size(options, 4845, 6255);
   for (const QRadioButton* button : options.Opt) ExpectCaptionFits(button);
+  for (const QAbstractButton* button : options.ChoiceButton) ExpectCaptionFits(button);
+  ExpectCaptionFits(options.WindowsLineEnd);
   for (const QGroupBox* frame : options.Frame1) ExpectTitleFits(frame);
+  ExpectTitleFits(options.ChoiceFrame);
+  EXPECT_LE(
+      QFontMetrics(options.LineEndLabel->font()).horizontalAdvance(options.LineEndLabel->text()),
+      options.LineEndLabel->width());
 
   ORBSAMMLUNG::ShowAboutDialog();
   InfoFormFreeware& about = *InfoFormFreeware::Loaded();

@@ -29,6 +29,7 @@
 #include "forms/info_form_freeware.h"
 #include "forms/option_form.h"
 #include "forms/program_forms.h"
+#include "options/choices.h"
 #include "options/module1.h"
 #include "platform/posix_file_system.h"
 #include "platform/qt_services.h"
@@ -169,6 +170,81 @@ TEST_F(MainFormDrop, EachFlagShapesTheText) {
     ASSERT_TRUE(DropPaths({"/D", "/a.TXT"}));
     EXPECT_EQ(fake.clipboard.text, c.text) << c.flags;
   }
+}
+
+// The further choices and the flags they combine with, on one tree: which names are
+// collected, how each is written, in which order, and how lines end.
+TEST_F(MainFormDrop, EachChoiceShapesTheText) {
+  auto& fs = fake.files;
+  fs.AddDir("/P");
+  fs.AddFile("/P/Teil 10.txt");
+  fs.AddFile("/P/Teil 2.txt");
+  fs.AddFile("/P/it's.txt");
+  fs.AddFile("/P/.env");
+  fs.AddDir("/P/.cache");
+  fs.AddFile("/P/.cache/x.bin");
+  fs.AddDir("/P/Sub.d");
+  fs.AddFile("/P/Sub.d/Lied.Final.mp3");
+  fs.AddFile("/Bericht.pdf");
+  constexpr const char* kSorted = "01100011000110";
+  const struct {
+    const char* flags;
+    const char* choices;  // natural, LF, relative, hidden, without extension, quoting
+    const char* text;
+  } cases[] = {
+      {kEverything, "000000",
+       "/P\r\n/P/Teil 10.txt\r\n/P/Teil 2.txt\r\n/P/it's.txt\r\n/P/Sub.d/Lied.Final.mp3\r\n"
+       "/P/Sub.d\r\n/Bericht.pdf\r\n"},
+      {kEverything, "010000",
+       "/P\n/P/Teil 10.txt\n/P/Teil 2.txt\n/P/it's.txt\n/P/Sub.d/Lied.Final.mp3\n/P/Sub.d\n"
+       "/Bericht.pdf\n"},
+      // A dropped item shows its own name, what was found in a folder its path below it.
+      {kEverything, "001000",
+       "P\r\nTeil 10.txt\r\nTeil 2.txt\r\nit's.txt\r\nSub.d/Lied.Final.mp3\r\nSub.d\r\n"
+       "Bericht.pdf\r\n"},
+      // Without the path wins over relative paths.
+      {"10010011000110", "001000",
+       "P\r\nTeil 10.txt\r\nTeil 2.txt\r\nit's.txt\r\nLied.Final.mp3\r\nSub.d\r\nBericht.pdf\r\n"},
+      // Hidden names, and what is below a hidden folder, in the walk's order.
+      {kEverything, "000100",
+       "/P\r\n/P/Teil 10.txt\r\n/P/Teil 2.txt\r\n/P/it's.txt\r\n/P/.env\r\n"
+       "/P/Sub.d/Lied.Final.mp3\r\n/P/.cache/x.bin\r\n/P/.cache\r\n/P/Sub.d\r\n/Bericht.pdf\r\n"},
+      // Files lose their last extension; folders keep theirs.
+      {kEverything, "000010",
+       "/P\r\n/P/Teil 10\r\n/P/Teil 2\r\n/P/it's\r\n/P/Sub.d/Lied.Final\r\n/P/Sub.d\r\n"
+       "/Bericht\r\n"},
+      {kEverything, "000001",
+       "/P\r\n'/P/Teil 10.txt'\r\n'/P/Teil 2.txt'\r\n'/P/it'\\''s.txt'\r\n"
+       "/P/Sub.d/Lied.Final.mp3\r\n/P/Sub.d\r\n/Bericht.pdf\r\n"},
+      // Natural order counts only where the list is sorted.
+      {kEverything, "100000",
+       "/P\r\n/P/Teil 10.txt\r\n/P/Teil 2.txt\r\n/P/it's.txt\r\n/P/Sub.d/Lied.Final.mp3\r\n"
+       "/P/Sub.d\r\n/Bericht.pdf\r\n"},
+      {kSorted, "000000",
+       "/Bericht.pdf\r\n/P\r\n/P/it's.txt\r\n/P/Sub.d\r\n/P/Sub.d/Lied.Final.mp3\r\n"
+       "/P/Teil 10.txt\r\n/P/Teil 2.txt\r\n"},
+      {kSorted, "100000",
+       "/Bericht.pdf\r\n/P\r\n/P/it's.txt\r\n/P/Sub.d\r\n/P/Sub.d/Lied.Final.mp3\r\n"
+       "/P/Teil 2.txt\r\n/P/Teil 10.txt\r\n"},
+      // Quoted names sort by the names they stand for.
+      {kSorted, "000001",
+       "/Bericht.pdf\r\n/P\r\n'/P/it'\\''s.txt'\r\n/P/Sub.d\r\n/P/Sub.d/Lied.Final.mp3\r\n"
+       "'/P/Teil 10.txt'\r\n'/P/Teil 2.txt'\r\n"},
+      // Everything at once.
+      {kSorted, "111111",
+       ".cache\n.cache/x\n.env\nBericht\n'it'\\''s'\nP\nSub.d\nSub.d/Lied.Final\n'Teil 2'\n"
+       "'Teil 10'\n"},
+      // Letter case before quoting, names only.
+      {"10010010100110", "000011",
+       "P\r\n'TEIL 10'\r\n'TEIL 2'\r\n'IT'\\''S'\r\nLIED.FINAL\r\nSUB.D\r\nBERICHT\r\n"},
+  };
+  for (const auto& c : cases) {
+    SetFlags(c.flags);
+    for (std::size_t i = 0; i < ChoiceFlags.size(); ++i) ChoiceFlags[i] = c.choices[i] == '1';
+    ASSERT_TRUE(DropPaths({"/P", "/Bericht.pdf"}));
+    EXPECT_EQ(fake.clipboard.text, c.text) << c.flags << " " << c.choices;
+  }
+  EXPECT_TRUE(fake.messages.shown.empty());
 }
 
 TEST_F(MainFormDrop, TwoFoldersStayApartAndDuplicatesAreKept) {

@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTimer>
+#include <array>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 #include "forms/program_forms.h"
+#include "options/choices.h"
 #include "options/module1.h"
 #include "options/options.h"
 #include "platform/qt_services.h"
@@ -143,7 +148,11 @@ TEST_F(OptionFormTest, WithAlwaysOnTopTheDialogOpensTopmostToo) {
 TEST_F(OptionFormTest, LayoutFontsAndKeyboardOrder) {
   Start(nullptr);
   OptionForm& dialog = Open();
-  EXPECT_EQ(dialog.size(), QSize(platform::TwipsToPixels(4845), platform::TwipsToPixels(3975)));
+  // The six frames as they were; the choices in a frame across the width below them.
+  EXPECT_EQ(dialog.size(), QSize(platform::TwipsToPixels(4845), platform::TwipsToPixels(6255)));
+  EXPECT_EQ(dialog.ChoiceFrame->title(), "Erweitert");
+  EXPECT_EQ(dialog.ChoiceFrame->geometry(), platform::TwipsRect(60, 4020, 4695, 2175));
+  EXPECT_TRUE(dialog.ChoiceFrame->font().bold());
   EXPECT_TRUE(dialog.windowFlags() & Qt::Tool);
   EXPECT_FALSE(dialog.windowFlags() &
                (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -160,6 +169,81 @@ TEST_F(OptionFormTest, LayoutFontsAndKeyboardOrder) {
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     EXPECT_EQ(NextTabStop(dialog.Opt[order[i]]), dialog.Opt[order[i + 1]]) << order[i];
   }
+  // After the last option button the choices follow, row by row.
+  const QWidget* choices[] = {
+      dialog.ChoiceButton[kNaturalOrder], dialog.ChoiceButton[kWithoutExtension],
+      dialog.ChoiceButton[kHiddenNames],  dialog.ChoiceButton[kRelativePaths],
+      dialog.ChoiceButton[kShellQuoting], dialog.WindowsLineEnd,
+      dialog.ChoiceButton[kLinuxLineEnd]};
+  QWidget* at = dialog.Opt[9];
+  for (const QWidget* next : choices) {
+    at = NextTabStop(at);
+    EXPECT_EQ(at, next) << next->objectName().toStdString();
+  }
+  // The choices' access keys clash with no other key of the dialog, nor with each other.
+  const auto keys_of = [](const QAbstractButton* button) {
+    std::set<QChar> keys;
+    const QString text = button->text();
+    for (qsizetype i = text.indexOf('&'); i >= 0 && i + 1 < text.size();
+         i = text.indexOf('&', i + 2)) {
+      keys.insert(text[i + 1].toLower());
+    }
+    return keys;
+  };
+  std::set<QChar> taken;
+  for (const auto* button : dialog.Opt) taken.merge(keys_of(button));
+  std::vector<const QAbstractButton*> choice_buttons(dialog.ChoiceButton.begin(),
+                                                     dialog.ChoiceButton.end());
+  choice_buttons.push_back(dialog.WindowsLineEnd);
+  for (const auto* button : choice_buttons) {
+    const std::set<QChar> keys = keys_of(button);
+    ASSERT_EQ(keys.size(), 1u) << button->text().toStdString();
+    EXPECT_TRUE(taken.insert(*keys.begin()).second) << button->text().toStdString();
+  }
+}
+
+// The choices below the six frames: shown as stored when the dialog opens, without a write,
+// and each click stores its own key at once.
+TEST_F(OptionFormTest, ChoicesOpenAsStoredAndEveryClickStoresItsKey) {
+  const std::string base = "Vostrand Software|Namvoro!|";
+  fake.settings.values[base + "LineBreak"] = "LF";
+  fake.settings.values[base + "HiddenNames"] = "1";
+  Start(nullptr);
+  OptionForm& dialog = Open();
+  const auto shown = [&dialog] {
+    std::string s;
+    for (auto* button : dialog.ChoiceButton) s.push_back(button->isChecked() ? '1' : '0');
+    return s + (dialog.WindowsLineEnd->isChecked() ? "W" : "-");
+  };
+  EXPECT_EQ(shown(), "010100-");
+  EXPECT_EQ(fake.settings.saves, 0);
+
+  const struct {
+    QAbstractButton* button;
+    const char* key;
+    const char* stored;
+    const char* shown;
+  } clicks[] = {
+      {dialog.ChoiceButton[kNaturalOrder], "NaturalOrder", "1", "110100-"},
+      {dialog.WindowsLineEnd, "LineBreak", "CRLF", "100100W"},
+      {dialog.ChoiceButton[kLinuxLineEnd], "LineBreak", "LF", "110100-"},
+      {dialog.ChoiceButton[kHiddenNames], "HiddenNames", "0", "110000-"},
+      {dialog.ChoiceButton[kRelativePaths], "RelativePaths", "1", "111000-"},
+      {dialog.ChoiceButton[kWithoutExtension], "WithoutExtension", "1", "111010-"},
+      {dialog.ChoiceButton[kShellQuoting], "ShellQuoting", "1", "111011-"},
+  };
+  int saves = 0;
+  for (const auto& click : clicks) {
+    click.button->click();
+    EXPECT_EQ(fake.settings.values[base + click.key], click.stored) << click.key;
+    EXPECT_EQ(fake.settings.saves, ++saves) << click.key;
+    EXPECT_EQ(shown(), click.shown) << click.key;
+  }
+  EXPECT_EQ(fake.settings.values.count(base + "Options"), 0u);  // the option string untouched
+  EXPECT_EQ(ChoiceFlags, (std::array<bool, kChoiceCount>{true, true, true, false, true, true}));
+
+  CloseDialog();  // and the next opening shows what was clicked
+  EXPECT_EQ(shown(), "111011-") << "reopened";
 }
 
 TEST_F(OptionFormTest, PlacedBesideTheMainWindowAndLoadedAfreshAtEveryOpening) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <vector>
 
+#include "options/choices.h"
 #include "options/module1.h"
 #include "tests/support/fakes.h"
 #include "tests/support/locales.h"
@@ -62,6 +66,55 @@ TEST_F(OptionsTest, TopmostAtStartOnlyWhenFlag10IsOn) {
   EXPECT_EQ(call.insert_after, platform::HWND_TOPMOST);
   EXPECT_EQ(call.flags, platform::SWP_NOSIZE | platform::SWP_NOMOVE);
   EXPECT_TRUE(main_window.moves.empty());
+}
+
+// Each choice has its own key; only the value it stores when on turns it on, and choosing
+// never touches the option string.
+TEST_F(OptionsTest, ChoicesAreReadAndStoredUnderTheirOwnKeys) {
+  const std::string base = "Vostrand Software|Namvoro!|";
+  const struct {
+    Choice choice;
+    const char* key;
+    const char* on;
+    const char* off;
+    std::vector<const char*> read_as_off;
+  } cases[] = {
+      {kNaturalOrder, "NaturalOrder", "1", "0", {"", "2", "ja", " 1", "true"}},
+      {kLinuxLineEnd, "LineBreak", "LF", "CRLF", {"", "lf", "CR", "\\n", "1"}},
+      {kRelativePaths, "RelativePaths", "1", "0", {"-1", "01"}},
+      {kHiddenNames, "HiddenNames", "1", "0", {"0"}},
+      {kWithoutExtension, "WithoutExtension", "1", "0", {"x"}},
+      {kShellQuoting, "ShellQuoting", "1", "0", {"1.0"}},
+  };
+  for (const auto& c : cases) {
+    const std::string key = base + c.key;
+    fake.settings.values.clear();
+    Module1::LoadOptions();
+    EXPECT_FALSE(Chosen(c.choice)) << c.key << " missing";
+    for (const char* value : c.read_as_off) {
+      fake.settings.values[key] = value;
+      Module1::LoadOptions();
+      EXPECT_FALSE(Chosen(c.choice)) << c.key << "=" << value;
+    }
+    fake.settings.values[key] = c.on;
+    Module1::LoadOptions();
+    EXPECT_TRUE(Chosen(c.choice)) << c.key;
+    EXPECT_EQ(std::count(ChoiceFlags.begin(), ChoiceFlags.end(), true), 1) << c.key;
+
+    fake.settings.values.clear();
+    SaveChoice(c.choice, true);
+    EXPECT_EQ(fake.settings.values, (std::map<std::string, std::string>{{key, c.on}}));
+    SaveChoice(c.choice, false);
+    EXPECT_EQ(fake.settings.values, (std::map<std::string, std::string>{{key, c.off}}));
+    EXPECT_FALSE(Chosen(c.choice));
+  }
+  // While the dialog is filled, nothing is stored.
+  Module1::OptionsLoading = -1;
+  SaveChoice(kShellQuoting, true);
+  Module1::OptionsLoading = 0;
+  EXPECT_EQ(fake.settings.values.count(base + "ShellQuoting"), 1u);
+  EXPECT_EQ(fake.settings.values[base + "ShellQuoting"], "0");
+  EXPECT_FALSE(Chosen(kShellQuoting));
 }
 
 TEST(SingleToText, WholeNumbersAndTheUsersDecimalSeparator) {
