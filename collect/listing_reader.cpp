@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "options/program_state.h"
+
 namespace namvoro {
 namespace {
 
@@ -263,7 +265,7 @@ platform::Listing ListingReader::Take(const std::string& path) {
       return std::move(result.listing);
     }
     lock.unlock();
-    platform::DoEvents();
+    DoEvents();
     lock.lock();
     if (shared_->read.count(path) == 0) {
       shared_->awaited = path;

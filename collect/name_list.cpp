@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "options/program_state.h"
 #include "platform/platform.h"
 
 namespace namvoro {
@@ -193,9 +194,9 @@ void NameList::Order() {
     order_.push_back(i);
     if ((i + 1) % kRunLength == 0 || i + 1 == n) {
       SortRun((i / kRunLength) * kRunLength, i + 1);
-      platform::DoEvents();
+      DoEvents();
     } else if ((i + 1) % kYieldEvery == 0) {
-      platform::DoEvents();
+      DoEvents();
     }
   }
   struct Run {
@@ -224,7 +225,7 @@ void NameList::Order() {
       } else {
         std::push_heap(runs.begin(), runs.end(), later);
       }
-      if (merged.size() % kYieldEvery == 0) platform::DoEvents();
+      if (merged.size() % kYieldEvery == 0) DoEvents();
     }
     order_.Resize(0);
     order_.Append(merged.data(), merged.size());
@@ -242,7 +243,7 @@ void NameList::WriteText(char* out) {
     for (std::size_t at = 0; at < text.size(); at += kCopyPiece) {
       const std::size_t n = std::min(kCopyPiece, text.size() - at);
       std::memcpy(out + at, text.data() + at, n);
-      if (at + n < text.size()) platform::DoEvents();
+      if (at + n < text.size()) DoEvents();
     }
     return;
   }
@@ -251,7 +252,7 @@ void NameList::WriteText(char* out) {
     const std::string_view stored = entries_[order_[k] + 1];
     std::memcpy(out, stored.data(), stored.size());
     out += stored.size();
-    if ((k + 1) % kYieldEvery == 0) platform::DoEvents();
+    if ((k + 1) % kYieldEvery == 0) DoEvents();
   }
 }
 

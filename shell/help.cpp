@@ -40,9 +40,9 @@ std::string FindHelpFile() {
 void ShellOpen(const std::string& target, std::int16_t show_mode) {
   constexpr std::int16_t kNormalWindow = 1;
   if (show_mode == 0) show_mode = kNormalWindow;
-  platform::System& system = *platform::Current().system;
-  const platform::HWND owner = system.GetDesktopWindow();
-  static_cast<void>(system.ShellExecuteA(owner, "Open", target, "", "", show_mode));
+  const platform::Services& services = platform::Current();
+  const platform::HWND owner = services.windowing->GetDesktopWindow();
+  static_cast<void>(services.shell->ShellExecuteA(owner, "Open", target, "", "", show_mode));
 }
 
 bool FileExists(const std::string& path) {

@@ -128,7 +128,7 @@ TEST_F(MainFormDrop, WorkedExampleWithTheDefaultOptions) {
   ASSERT_TRUE(DropPaths({"/Daten"}));
   EXPECT_EQ(fake.clipboard.operations, (std::vector<std::string>{"clear", "set"}));
   EXPECT_EQ(fake.clipboard.text, "a.txt\r\nb.txt\r\nc.txt\r\n");
-  EXPECT_EQ(fake.events.beeps, 1);
+  EXPECT_EQ(fake.sound.beeps, 1);
   EXPECT_EQ(Module1::ListIndex, 1);
   EXPECT_EQ(form.Liste[1].ListCount(), 0u);
   EXPECT_EQ(form.Image1->frameShape(), QFrame::NoFrame);
@@ -262,12 +262,12 @@ TEST_F(MainFormDrop, EmptyListAndNoFilesAtAll) {
   ASSERT_TRUE(DropPaths({}));
   EXPECT_EQ(fake.clipboard.operations, (std::vector<std::string>{"clear", "set"}));
   EXPECT_EQ(fake.clipboard.text, "");
-  EXPECT_EQ(fake.events.beeps, 1);
+  EXPECT_EQ(fake.sound.beeps, 1);
 
   SetFlags("10101001000110");  // folder names only
   ASSERT_TRUE(DropPaths({"/a.txt"}));
   EXPECT_EQ(fake.clipboard.text, "");
-  EXPECT_EQ(fake.events.beeps, 2);
+  EXPECT_EQ(fake.sound.beeps, 2);
 }
 
 TEST_F(MainFormDrop, NonFilePayloadsGetTheirMessageAndChangeNothing) {
@@ -291,7 +291,7 @@ TEST_F(MainFormDrop, NonFilePayloadsGetTheirMessageAndChangeNothing) {
     EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
   }
   EXPECT_TRUE(fake.clipboard.operations.empty());
-  EXPECT_EQ(fake.events.beeps, 0);
+  EXPECT_EQ(fake.sound.beeps, 0);
 }
 
 TEST_F(MainFormDrop, DroppedNamesThatCannotBeUsedAreReportedOneByOneTheRestArrives) {
@@ -347,7 +347,7 @@ TEST_F(MainFormDrop, FailureEndsTheDropCleanlyAndLeaksNothingIntoTheNext) {
   EXPECT_NE(fake.messages.shown[0].text.find("Zwischenablage wurde nicht verändert"),
             std::string::npos);
   EXPECT_TRUE(fake.clipboard.operations.empty());
-  EXPECT_EQ(fake.events.beeps, 0);
+  EXPECT_EQ(fake.sound.beeps, 0);
   EXPECT_EQ(form.Liste[0].ListCount(), 0u);
   EXPECT_EQ(form.Image1->frameShape(), QFrame::NoFrame);
 
@@ -423,7 +423,7 @@ TEST_F(MainFormDrop, SecondDropIsRefusedWhileOneRunsAndEndeStopsIt) {
   EXPECT_FALSE(second_accepted);
   EXPECT_FALSE(form.isVisible());
   EXPECT_TRUE(fake.clipboard.operations.empty());
-  EXPECT_EQ(fake.events.beeps, 0);
+  EXPECT_EQ(fake.sound.beeps, 0);
   EXPECT_EQ(fake.files.listed.size(), 1u);  // stopped at the first yield
   EXPECT_EQ(form.Liste[0].ListCount(), 0u);
 }
@@ -485,9 +485,9 @@ TEST_F(MainFormDrop, FilesPastedWithCtrlVAreTakenLikeADrop) {
   QGuiApplication::clipboard()->setMimeData(copied);
   QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
   QCoreApplication::sendEvent(form.Btn[0], &paste);  // the focus is on a button
-  for (int i = 0; i < 50 && fake.events.beeps == 0; ++i) QCoreApplication::processEvents();
+  for (int i = 0; i < 50 && fake.sound.beeps == 0; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(fake.clipboard.text, "/b\r\n/a\r\n");
-  EXPECT_EQ(fake.events.beeps, 1);
+  EXPECT_EQ(fake.sound.beeps, 1);
 }
 
 TEST_F(MainFormDrop, TheOtherButtonsWorkDuringADropAndAnOptionClickAppliesToTheNamesThatFollow) {
@@ -569,7 +569,7 @@ TEST_F(MainFormDrop, ALongDropShowsItsProgressAndEscapeStopsIt) {
   ASSERT_TRUE(DropPaths({"/D"}));
   EXPECT_TRUE(fake.clipboard.operations.empty());
   EXPECT_TRUE(form.isVisible());
-  EXPECT_EQ(fake.events.beeps, 1);
+  EXPECT_EQ(fake.sound.beeps, 1);
   EXPECT_EQ(form.Liste[0].ListCount(), 0u);
 }
 

@@ -56,12 +56,12 @@ TEST_F(OptionsTest, StoredTextGivesTheFlags) {
 
 TEST_F(OptionsTest, TopmostAtStartOnlyWhenFlag10IsOn) {
   Module1::LoadOptions();
-  EXPECT_TRUE(fake.system.window_pos_calls.empty());
+  EXPECT_TRUE(fake.windowing.window_pos_calls.empty());
 
   fake.settings.values[kStored] = "01010101001010";  // characters 11 and 12 exchanged
   Module1::LoadOptions();
-  ASSERT_EQ(fake.system.window_pos_calls.size(), 1u);
-  const auto& call = fake.system.window_pos_calls[0];
+  ASSERT_EQ(fake.windowing.window_pos_calls.size(), 1u);
+  const auto& call = fake.windowing.window_pos_calls[0];
   EXPECT_EQ(call.hwnd, main_window.hwnd);
   EXPECT_EQ(call.insert_after, platform::HWND_TOPMOST);
   EXPECT_EQ(call.flags, platform::SWP_NOSIZE | platform::SWP_NOMOVE);

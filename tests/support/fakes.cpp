@@ -163,7 +163,8 @@ int FakeFileSystem::EntryAttr(const std::string& full_path) {
 }
 
 FakePlatform::FakePlatform() : previous_(platform::Current()) {
-  platform::Install({&files, &clipboard, &messages, &events, &settings, &system, {}});
+  platform::Install(
+      {&files, &clipboard, &messages, &sound, &events, &settings, &windowing, &shell, &system, {}});
   ResetProgramState();
 }
 
