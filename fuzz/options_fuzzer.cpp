@@ -16,11 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   namvoro::testing::FakePlatform fake;
   namvoro::testing::FakeWindow main_window;
-  namvoro::platform::Services services = namvoro::platform::Current();
-  services.forms.main_form = [&main_window]() -> namvoro::platform::Window* {
-    return &main_window;
-  };
-  namvoro::platform::Install(services);
+  fake.UseForms({[&main_window]() -> namvoro::platform::Window* { return &main_window; }, {}});
   fake.settings.values["Vostrand Software|Namvoro!|Options"] = stored;
   Module1::OptionFlags.fill(-1);
 

@@ -22,9 +22,7 @@ namespace {
 class InfoFormTest : public ::testing::Test {
  protected:
   InfoFormTest() {
-    platform::Services services = platform::Current();
-    services.forms = ProgramForms();
-    platform::Install(services);
+    fake.UseForms(ProgramForms());
     main_form.Form_Load();
     main_form.show();
   }

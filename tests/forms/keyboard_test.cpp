@@ -40,11 +40,7 @@ void Press(QPushButton* button, const KeyCase& key) {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  KeyboardTest() {
-    platform::Services services = platform::Current();
-    services.forms = ProgramForms();
-    platform::Install(services);
-  }
+  KeyboardTest() { fake.UseForms(ProgramForms()); }
   ~KeyboardTest() override {
     if (InfoFormFreeware* dialog = InfoFormFreeware::Loaded()) dialog->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

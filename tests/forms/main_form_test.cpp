@@ -56,9 +56,7 @@ constexpr const char* kEverything = "10100011000110";
 class MainFormDrop : public ::testing::Test {
  protected:
   MainFormDrop() {
-    platform::Services services = platform::Current();
-    services.forms = ProgramForms();
-    platform::Install(services);
+    fake.UseForms(ProgramForms());
     form.Form_Load();
     form.show();
     SetFlags(kEverything);

@@ -39,11 +39,7 @@ QWidget* NextTabStop(QWidget* widget) {
 
 class OptionFormTest : public ::testing::Test {
  protected:
-  OptionFormTest() {
-    platform::Services services = platform::Current();
-    services.forms = ProgramForms();
-    platform::Install(services);
-  }
+  OptionFormTest() { fake.UseForms(ProgramForms()); }
   ~OptionFormTest() override {
     if (OptionForm::IsLoaded()) CloseDialog();
   }
@@ -286,9 +282,7 @@ TEST_F(OptionFormTest, AFailingSaveIsReportedOnceAndTheDialogGoesOn) {
   qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.Path()));
   const std::string ini = config.MakeDir("Vostrand Software/Namvoro!.ini");
   platform::QtSettingsStore store;
-  platform::Services services = platform::Current();
-  services.settings = &store;
-  platform::Install(services);
+  fake.UseSettings(&store);
 
   Start(nullptr);
   EXPECT_EQ(OptionFlags[1], 1);  // started with the defaults

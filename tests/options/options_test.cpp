@@ -21,15 +21,11 @@ const std::string kStored = "Vostrand Software|Namvoro!|Options";
 class OptionsTest : public ::testing::Test {
  protected:
   OptionsTest() {
-    forms.main_form = [this]() -> platform::Window* { return &main_window; };
-    platform::Services services = platform::Current();
-    services.forms = forms;
-    platform::Install(services);
+    fake.UseForms({[this]() -> platform::Window* { return &main_window; }, {}});
   }
 
   testing::FakePlatform fake;
   testing::FakeWindow main_window;
-  platform::Forms forms;
 };
 
 TEST_F(OptionsTest, StoredTextGivesTheFlags) {

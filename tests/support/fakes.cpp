@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace namvoro::testing {
 namespace {
@@ -171,6 +172,18 @@ FakePlatform::FakePlatform() : previous_(platform::Current()) {
 void FakePlatform::UseFiles(platform::FileSystem* other) {
   platform::Services services = platform::Current();
   services.files = other != nullptr ? other : &files;
+  platform::Install(services);
+}
+
+void FakePlatform::UseSettings(platform::SettingsStore* other) {
+  platform::Services services = platform::Current();
+  services.settings = other;
+  platform::Install(services);
+}
+
+void FakePlatform::UseForms(platform::Forms forms) {
+  platform::Services services = platform::Current();
+  services.forms = std::move(forms);
   platform::Install(services);
 }
 

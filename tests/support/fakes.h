@@ -267,6 +267,10 @@ struct FakePlatform {
   // Lets `other` stand in for the scripted file system (a real one, say); nullptr brings
   // the scripted one back.
   void UseFiles(platform::FileSystem* other);
+  // Lets `other` stand in for the settings in memory (the real store, say).
+  void UseSettings(platform::SettingsStore* other);
+  // Gives the modules the program's windows, or stand-ins for them.
+  void UseForms(platform::Forms forms);
 
   FakeFileSystem files;
   RecordingClipboard clipboard;
