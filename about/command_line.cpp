@@ -31,12 +31,16 @@ bool Among(const std::array<std::string_view, N>& names, std::string_view name) 
 }
 
 std::string HelpText() {
-  return "Aufruf: namvoro [QT-OPTION ...]\n"
+  return "Aufruf: namvoro [QT-OPTION ...] [--] [DATEI ...]\n"
          "       namvoro --help | --version\n"
          "\n"
          "Namvoro! sammelt die Namen der Dateien und Verzeichnisse, die Sie auf das Bild in\n"
          "seinem Fenster ziehen, und legt sie als Liste in die Zwischenablage, einen Namen je\n"
          "Zeile. Wie die Namen aussehen, stellen Sie im Fenster unter \u201eOptionen\u201c ein.\n"
+         "\n"
+         "Dateien und Verzeichnisse, die Sie beim Aufruf nennen, nimmt das Programm beim Start\n"
+         "wie abgelegte: die Liste kommt in die Zwischenablage, und das Fenster bleibt offen.\n"
+         "So bieten Dateimanager \u201e\u00d6ffnen mit Namvoro!\u201c an.\n"
          "\n"
          "Optionen:\n"
          "  -h, --help       diese Hilfe zeigen und beenden\n"
@@ -79,15 +83,19 @@ CommandLineAnswer Refuse(const std::string& reason) {
 
 CommandLineAnswer ReadCommandLine(std::span<const char* const> args, int current_year) {
   CommandLineAnswer answer;
+  bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      answer.files.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
     if (arg == "-h" || arg == "--help") return End(HelpText());
     if (arg == "-v" || arg == "--version") return End(VersionReport(current_year));
-    if (arg.size() < 2 || arg[0] != '-') {
-      return Refuse("unerwartetes Argument \u201e" + std::string(arg) +
-                    "\u201c \u2013 das Programm nimmt keine Namen auf der Befehlszeile an; "
-                    "ziehen Sie Dateien und Verzeichnisse auf das Bild in seinem Fenster.");
-    }
     std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
     const std::size_t equals = name.find('=');
     if (equals != std::string_view::npos) {
@@ -105,6 +113,21 @@ CommandLineAnswer ReadCommandLine(std::span<const char* const> args, int current
     return Refuse("unbekannte Option \u201e" + std::string(arg) + "\u201c.");
   }
   return answer;
+}
+
+std::string AbsolutePath(std::string_view path, std::string_view current_dir) {
+  std::string full;
+  const auto append_parts = [&full](std::string_view text) {
+    while (!text.empty()) {
+      const std::size_t end = std::min(text.find('/'), text.size());
+      const std::string_view part = text.substr(0, end);
+      if (!part.empty() && part != ".") full.append("/").append(part);
+      text.remove_prefix(std::min(end + 1, text.size()));
+    }
+  };
+  if (path.empty() || path.front() != '/') append_parts(current_dir);
+  append_parts(path);
+  return full.empty() ? "/" : full;
 }
 
 }  // namespace namvoro

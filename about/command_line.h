@@ -1,10 +1,13 @@
-// The command line. The program takes no arguments of its own: --help and --version only
-// report, and Qt's general options (-platform, -display, -style ...) are left to Qt. Read
-// before any window or display is touched, so that the reports work without a display.
+// The command line: files and folders to take like a drop at start (as a file manager's
+// "Open with" passes them), --help and --version, which only report, and Qt's general options
+// (-platform, -display, -style ...), which are left to Qt. Read before any window or display
+// is touched, so that the reports work without a display.
 #pragma once
 
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace namvoro {
 
@@ -17,11 +20,19 @@ struct CommandLineAnswer {
   std::string err;
   // The platform chosen with Qt's -platform option, or "".
   std::string platform;
+  // The files and folders named, as given.
+  std::vector<std::string> files;
 };
 
 // The answer to the arguments after the program's name; the first of --help, --version or a
-// refused argument decides. An unknown option, a Qt option without its value and an argument
-// that is no option are refused with status 2.
+// refused argument decides. An unknown option and a Qt option without its value are refused
+// with status 2. Every other argument, and every one after "--", names a file or folder.
 CommandLineAnswer ReadCommandLine(std::span<const char* const> args, int current_year);
+
+// `path` as a full path, for a program started in the folder `current_dir`: a relative path
+// is taken from there, and "." parts, doubled and trailing separators go, so that the names
+// in the list look as a file manager's do. ".." stays, for only the file system knows where
+// it leads through a link.
+std::string AbsolutePath(std::string_view path, std::string_view current_dir);
 
 }  // namespace namvoro

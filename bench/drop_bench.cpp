@@ -1,6 +1,7 @@
 // Runs the real drop pipeline once, as the program does, and writes what reached the
-// clipboard to a file:  drop_bench <folder> <option string> <output file>
-// Prints the number of lines and the longest time the event loop waited for a turn.
+// clipboard to a file:  drop_bench <folder> <option string> <output file> [KEY=VALUE ...]
+// Each KEY=VALUE is a further setting stored before the start (LineBreak=LF, ...). Prints the
+// number of lines and the longest time the event loop waited for a turn.
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -21,15 +22,27 @@
 #include "platform/qt_services.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <folder> <option string> <output file>\n", argv[0]);
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s <folder> <option string> <output file> [KEY=VALUE ...]\n",
+                 argv[0]);
     return 2;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QTemporaryDir config;
   setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
-  QSettings(config.path() + "/Vostrand Software/Namvoro!.ini", QSettings::IniFormat)
-      .setValue("Options", QString::fromLocal8Bit(argv[2]));
+  {
+    QSettings settings(config.path() + "/Vostrand Software/Namvoro!.ini", QSettings::IniFormat);
+    settings.setValue("Options", QString::fromLocal8Bit(argv[2]));
+    for (int i = 4; i < argc; ++i) {
+      const QString setting = QString::fromLocal8Bit(argv[i]);
+      const qsizetype equals = setting.indexOf('=');
+      if (equals <= 0) {
+        std::fprintf(stderr, "not KEY=VALUE: %s\n", argv[i]);
+        return 2;
+      }
+      settings.setValue(setting.left(equals), setting.mid(equals + 1));
+    }
+  }
 
   QApplication app(argc, argv);
   const namvoro::ProgramServices services;

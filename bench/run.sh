@@ -58,6 +58,9 @@ for size in 100000 1000000; do
   command[names_upper]="$bin/bench_drop $tree 10010010100110 /dev/null"
   label[sorted]="pipeline: full paths, sorted (ICU, case ignored)"
   command[sorted]="$bin/bench_drop $tree 01100011000110 /dev/null"
+  names+=(choices)
+  label[choices]="pipeline: sorted, every further choice on"
+  command[choices]="$bin/bench_drop $tree 01100011000110 /dev/null NaturalOrder=1 LineBreak=LF RelativePaths=1 HiddenNames=1 WithoutExtension=1 ShellQuoting=1"
 
   for mode in warm cold; do
     [ "$mode" = cold ] && [ "$cold" -eq 0 ] && continue
@@ -107,6 +110,9 @@ for size in 100000 1000000; do
         check "sorted at most 2.5 x find (${ratio[sorted]})" "${ratio[sorted]} <= 2.5"
         check "at most 250 bytes/entry unsorted (${per_entry[full]})" "${per_entry[full]} <= 250"
         check "at most 350 bytes/entry sorted (${per_entry[sorted]})" "${per_entry[sorted]} <= 350"
+        check "sorted with every choice at most 2.5 x find (${ratio[choices]})" "${ratio[choices]} <= 2.5"
+        check "at most 350 bytes/entry with every choice (${per_entry[choices]})" \
+          "${per_entry[choices]} <= 350"
       else
         check "cold unsorted at most 0.4 x cold find (${ratio[full]})" "${ratio[full]} <= 0.4"
         [ -n "${ratio[fd_j8]:-}" ] &&

@@ -16,7 +16,10 @@ std::string_view EntryPart(std::string_view name, const EntryStyle& style) {
                         (style.path == PathPart::kRelative && style.relative_to == 0);
   if (own_name) {
     const std::size_t sep = name.rfind(platform::kPathSeparator);
-    if (sep != std::string_view::npos) name.remove_prefix(sep + 1);
+    // A dropped root has no name of its own behind a separator; among relative paths it is
+    // written as the root, not as an empty line.
+    const bool root = style.path == PathPart::kRelative && sep == 0 && name.size() == 1;
+    if (sep != std::string_view::npos && !root) name.remove_prefix(sep + 1);
   } else if (style.path == PathPart::kRelative && style.relative_to <= name.size()) {
     name.remove_prefix(style.relative_to);
   }

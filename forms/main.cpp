@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "about/program.h"
 #include "forms/main_form.h"
 #include "forms/program_services.h"
+#include "platform/posix_file_system.h"
 #include "platform/qt_services.h"
 #include "platform/qt_signals.h"
 #include "platform/window_system.h"
@@ -83,5 +85,16 @@ int main(int argc, char* argv[]) {
   form.Form_Load();
   if (ending) return 0;
   form.show();
+  // Files named on the command line ("Open with" in a file manager) are taken like a drop.
+  if (!command_line.files.empty()) {
+    std::vector<std::string> paths;
+    const std::string current_dir = namvoro::platform::CurrentDirectory();
+    for (const std::string& file : command_line.files) {
+      // Without a readable working folder a relative name is passed on as it stands, and
+      // the drop reports that it cannot be found.
+      paths.push_back(current_dir.empty() ? file : namvoro::AbsolutePath(file, current_dir));
+    }
+    form.QueueDrop(std::make_shared<namvoro::platform::NamedFiles>(std::move(paths)));
+  }
   return app.exec();
 }

@@ -199,9 +199,12 @@ void MainForm::Paste() {
 void MainForm::OnDropped(const QMimeData& data) {
   // The drag source is answered before the names are collected; the drop's data is kept
   // for the collection, and further drops are refused until it has ended.
-  auto snapshot = std::make_shared<platform::DroppedData>(data);
+  QueueDrop(std::make_shared<platform::DroppedData>(data));
+}
+
+void MainForm::QueueDrop(std::shared_ptr<const platform::DataObject> data) {
   Image1->SetRefusingDrops(true);
-  QTimer::singleShot(0, this, [this, snapshot] { RunDrop(*snapshot); });
+  QTimer::singleShot(0, this, [this, data] { RunDrop(*data); });
 }
 
 void MainForm::RunDrop(const platform::DataObject& Data) {

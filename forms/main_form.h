@@ -47,6 +47,8 @@ class MainForm : public QWidget, public WidgetWindow {
   // clipboard untouched.
   void RunDrop(const platform::DataObject& Data);
   bool DropRunning() const { return drop_running_; }
+  // Runs a drop of `data` from the event loop, soon; drops are refused until it has ended.
+  void QueueDrop(std::shared_ptr<const platform::DataObject> data);
 
   // The program's main window, as the modules reach it; null when there is none.
   static MainForm* Instance();

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace namvoro::platform {
 
@@ -53,6 +55,18 @@ class DataObject {
 
 // The clipboard format of the shell's list of dropped file-system objects.
 inline constexpr int kFormatFileList = 15;
+
+// Files and folders named by full path, as on the command line: a file list like a drop's.
+class NamedFiles final : public DataObject {
+ public:
+  explicit NamedFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+  bool GetFormat(int format) const override { return format == kFormatFileList; }
+  int FilesCount() const override { return static_cast<int>(paths_.size()); }
+  std::string Files(int i) const override { return paths_.at(static_cast<std::size_t>(i - 1)); }
+
+ private:
+  std::vector<std::string> paths_;
+};
 
 // The per-user settings store: texts addressed by application, section and key.
 class SettingsStore {

@@ -288,4 +288,14 @@ int PosixFileSystem::EntryAttr(const std::string& full_path) {
   Throw(ErrorNumberOf(err), full_path, err);
 }
 
+std::string CurrentDirectory() {
+  std::string dir(256, '\0');
+  while (::getcwd(dir.data(), dir.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    dir.resize(dir.size() * 2);
+  }
+  dir.resize(std::strlen(dir.c_str()));
+  return dir;
+}
+
 }  // namespace namvoro::platform

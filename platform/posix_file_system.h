@@ -42,4 +42,7 @@ Listing ReadPosixListing(const std::string& path);
 // A German reason for the system error `err`, as shown to the user.
 std::string ReasonText(int err);
 
+// The process's working folder, byte for byte; "" when it cannot be read (it was deleted).
+std::string CurrentDirectory();
+
 }  // namespace namvoro::platform

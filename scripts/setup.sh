@@ -12,6 +12,8 @@ packages=(
   # the end-to-end tests: a virtual X server with a window manager, and the X tools that act
   # as the user and as other programs
   xvfb openbox xdotool xclip x11-utils libxcb1-dev
+  # a desktop launcher that starts a program from its desktop entry, as "Open with" does
+  libglib2.0-bin
   # a Wayland session: a compositor with a headless backend, and Qt's Wayland platform
   weston qt6-wayland
   # what a screen reader sees: a session bus, the AT-SPI services and their Python bindings

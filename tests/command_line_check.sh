@@ -21,7 +21,7 @@ fail() {
 }
 
 run --help; status=$?
-[ "$status" -eq 0 ] && [ ! -s "$err" ] && head -n 1 "$out" | grep -qx 'Aufruf: namvoro \[QT-OPTION ...\]' &&
+[ "$status" -eq 0 ] && [ ! -s "$err" ] && head -n 1 "$out" | grep -qxF 'Aufruf: namvoro [QT-OPTION ...] [--] [DATEI ...]' &&
   grep -q -- '-v, --version' "$out" || fail "--help (status $status)"
 
 run --version; status=$?

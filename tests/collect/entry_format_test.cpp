@@ -53,6 +53,7 @@ TEST(FormatEntry, RelativePathsExtensionsAndShellQuoting) {
        "Unterordner/datei.txt"},
       {"/home/u/Projekt", PathPart::kRelative, 0, false, false, "Projekt"},  // dropped itself
       {"/etc/hosts", PathPart::kRelative, 1, false, false, "etc/hosts"},     // below the root
+      {"/", PathPart::kRelative, 0, false, false, "/"},                      // the root itself
       // The last extension of the last name only; names that begin with a dot stay whole.
       {"/a/Bericht.final.pdf", PathPart::kFull, 0, true, false, "/a/Bericht.final"},
       {"/a.d/README", PathPart::kFull, 0, true, false, "/a.d/README"},

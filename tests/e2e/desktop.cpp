@@ -215,8 +215,8 @@ Program::~Program() {
   }
 }
 
-void Program::Start() {
-  Launch();
+void Program::Start(const QStringList& args) {
+  Launch(args);
   Desktop& desktop = TheDesktop();
   ASSERT_TRUE(WaitFor([&] { return !desktop.Windows(QStringLiteral("^Namvoro!$")).isEmpty(); }))
       << "the main window does not appear";
@@ -224,7 +224,7 @@ void Program::Start() {
   Pause(300);  // the window manager's frame
 }
 
-void Program::Launch() {
+void Program::Launch(const QStringList& args) {
   Desktop& desktop = TheDesktop();
   QProcessEnvironment env = desktop.Environment();
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config_.Path()));
@@ -234,7 +234,8 @@ void Program::Launch() {
   process_ = std::make_unique<QProcess>();
   process_->setProcessEnvironment(env);
   process_->setProcessChannelMode(QProcess::ForwardedChannels);
-  process_->start(program_file_, {});
+  if (!working_dir_.isEmpty()) process_->setWorkingDirectory(working_dir_);
+  process_->start(program_file_, args);
   ASSERT_TRUE(process_->waitForStarted());
 }
 

@@ -77,10 +77,12 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Starts the program and waits for its main window.
-  void Start();
+  // Starts the program with `args` and waits for its main window.
+  void Start(const QStringList& args = {});
   // Starts the program without waiting for a window on the X desktop.
-  void Launch();
+  void Launch(const QStringList& args = {});
+  // The folder the starts that follow run in.
+  void SetWorkingDirectory(const QString& dir) { working_dir_ = dir; }
   // Sets a variable of the program's environment for the starts that follow.
   void SetEnv(const QString& name, const QString& value) { extra_env_.insert(name, value); }
   // Ends it with "&Ende" (or, failing that, SIGTERM); returns the exit code.
@@ -118,6 +120,7 @@ class Program {
   testing::TempDir tools_;
   std::unique_ptr<QProcess> process_;
   QProcessEnvironment extra_env_;
+  QString working_dir_;
   QString main_window_;
 };
 

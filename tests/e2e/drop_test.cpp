@@ -15,10 +15,11 @@ const QByteArray kOldText = "vorher";
 
 struct DropRow {
   const char* name;
-  const char* options;   // the stored option string; nullptr: none stored
-  QStringList dragged;   // below the tree's folder, or "--text" and a text
-  int messages;          // message boxes the drop raises
-  const char* expected;  // the clipboard afterwards; "{T}" stands for the tree's folder
+  const char* options;        // the stored option string; nullptr: none stored
+  QStringList dragged;        // below the tree's folder, or "--text" and a text
+  int messages;               // message boxes the drop raises
+  const char* expected;       // the clipboard afterwards; "{T}" stands for the tree's folder
+  QStringList settings = {};  // further settings stored before the start: key, value, ...
 };
 
 void PrintTo(const DropRow& row, std::ostream* os) {
@@ -36,6 +37,9 @@ class DropTest : public ::testing::TestWithParam<DropRow> {
     tree.MakeFile("Grüße/ärger.txt");
     tree.MakeFile("wer?.txt");
     tree.MakeFile("z.doc");
+    tree.MakeFile("Lieder/Teil 10.mp3");
+    tree.MakeFile("Lieder/Teil 2.mp3");
+    tree.MakeFile("Lieder/it's.mp3");
   }
   testing::TempDir tree;
 };
@@ -44,6 +48,9 @@ TEST_P(DropTest, TheClipboardHoldsTheNames) {
   const DropRow& row = GetParam();
   Program program;
   if (row.options != nullptr) program.StoreSetting("Options", row.options);
+  for (qsizetype i = 0; i + 1 < row.settings.size(); i += 2) {
+    program.StoreSetting(row.settings[i], row.settings[i + 1]);
+  }
   program.Start();
   TheDesktop().SetClipboard(kOldText);
 
@@ -84,7 +91,41 @@ INSTANTIATE_TEST_SUITE_P(
                 "10100011000110",
                 {"z.doc", "wer?.txt"},
                 0,
-                "{T}/z.doc\r\n{T}/wer?.txt\r\n"}),
+                "{T}/z.doc\r\n{T}/wer?.txt\r\n"},
+        // Each further choice as the settings file holds it.
+        DropRow{"NaturalOrder",
+                nullptr,
+                {"Lieder"},
+                0,
+                "it's.mp3\r\nTeil 2.mp3\r\nTeil 10.mp3\r\n",
+                {"NaturalOrder", "1"}},
+        DropRow{
+            "LinuxLineEnds", nullptr, {"Daten"}, 0, "a.txt\nb.txt\nc.txt\n", {"LineBreak", "LF"}},
+        DropRow{"RelativePaths",
+                "10100011000110",
+                {"Tief", "z.doc"},
+                0,
+                "Tief\r\nUnter/x.txt\r\nUnter\r\nz.doc\r\n",
+                {"RelativePaths", "1"}},
+        DropRow{"HiddenNames",
+                "01100011000110",
+                {"Daten"},
+                0,
+                "{T}/Daten\r\n{T}/Daten/.versteckt\r\n{T}/Daten/.versteckt/d.txt\r\n"
+                "{T}/Daten/a.txt\r\n{T}/Daten/b.txt\r\n{T}/Daten/Neu\r\n{T}/Daten/Neu/c.txt\r\n",
+                {"HiddenNames", "1"}},
+        DropRow{"WithoutExtension",
+                nullptr,
+                {"Daten"},
+                0,
+                "a\r\nb\r\nc\r\n",
+                {"WithoutExtension", "1"}},
+        DropRow{"ShellQuoting",
+                nullptr,
+                {"Lieder"},
+                0,
+                "'it'\\''s.mp3'\r\n'Teil 10.mp3'\r\n'Teil 2.mp3'\r\n",
+                {"ShellQuoting", "1"}}),
     [](const ::testing::TestParamInfo<DropRow>& info) { return std::string(info.param.name); });
 
 TEST(OddNamesForReal, AFolderOfNamesThatLinuxAllowsTheOneThatIsNoTextIsNamedAfterTheWrite) {
@@ -155,6 +196,49 @@ TEST(HostileTreesForReal, SysAndProcEndWithBoundedMemory) {
       EXPECT_GT(text.count('\n'), 1000);
     }
     EXPECT_LT(program.PeakMemoryKiB(), 1024 * 1024);
+    EXPECT_EQ(program.End(), 0);
+  }
+}
+
+// "Open with" in a file manager starts the program with the chosen files: they are taken like
+// a drop at start, and the window stays. A relative name counts from the working folder; a
+// missing one gets the message of a failed drop, and the clipboard stays as it was.
+TEST(OpenWithForReal, FilesNamedAtStartAreTakenLikeADrop) {
+  testing::TempDir tree;
+  tree.MakeFile("Daten/b.txt");
+  tree.MakeFile("Daten/a.txt");
+  tree.MakeFile("z.doc");
+  const QString t = QString::fromStdString(tree.Path());
+  {
+    Program program;
+    program.StoreSetting("Options", "01100011000110");  // sorted full paths of everything
+    program.SetWorkingDirectory(t);
+    TheDesktop().SetClipboard(kOldText);
+    program.Start({"./Daten/", t + "/z.doc"});
+    const QByteArray expected =
+        (t + "/Daten\r\n" + t + "/Daten/a.txt\r\n" + t + "/Daten/b.txt\r\n" + t + "/z.doc\r\n")
+            .toUtf8();
+    EXPECT_TRUE(WaitFor([&] { return TheDesktop().Clipboard() == expected; }))
+        << TheDesktop().Clipboard().value_or("(none)").constData();
+    EXPECT_FALSE(program.MessageBox().has_value());
+    EXPECT_TRUE(program.Running());
+    DragToPicture(program, {t + "/z.doc"});  // and goes on taking drops
+    EXPECT_TRUE(WaitFor([&] { return TheDesktop().Clipboard() == t.toUtf8() + "/z.doc\r\n"; }));
+    EXPECT_EQ(program.End(), 0);
+  }
+  {
+    Program program;
+    TheDesktop().SetClipboard(kOldText);
+    program.Start({t + "/fehlt.txt"});
+    EXPECT_TRUE(WaitFor([&] { return program.MessageBox().has_value(); }));
+    EXPECT_EQ(TheDesktop().Clipboard(), kOldText);
+    const auto message = program.CopyMessageBoxText();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_TRUE(message->startsWith(
+        QString::fromUtf8("Die Namen konnten nicht gesammelt werden.\n") + t + "/fehlt.txt\n"))
+        << message->toStdString();
+    EXPECT_TRUE(program.AnswerMessageBox());
+    EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.End(), 0);
   }
 }

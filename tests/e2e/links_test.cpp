@@ -111,6 +111,23 @@ TEST(InstalledProgram, FindsItsHelpAndComesWithDesktopEntryAndIcon) {
   EXPECT_EQ(program.Opened()[0],
             "file://" + QDir(root).canonicalPath() + "/lib/namvoro/hilfe/index.htm");
   EXPECT_EQ(program.End(), 0);
+
+  // "Open with": a desktop launcher starts the program from its entry with the chosen files,
+  // which are taken like a drop.
+  testing::TempDir chosen;
+  chosen.MakeFile("Auswahl/b.txt");
+  chosen.MakeFile("Auswahl/a.txt");
+  chosen.MakeFile("c.txt");
+  const QString c = QString::fromStdString(chosen.Path());
+  Program launcher(QStringLiteral("gio"));
+  launcher.SetEnv("PATH", root + "/bin:" + qEnvironmentVariable("PATH"));
+  TheDesktop().SetClipboard("vorher");
+  launcher.Start({"launch", entry.fileName(), c + "/Auswahl", c + "/c.txt"});
+  EXPECT_TRUE(WaitFor([] { return TheDesktop().Clipboard() == "a.txt\r\nb.txt\r\nc.txt\r\n"; }))
+      << TheDesktop().Clipboard().value_or("(none)").constData();
+  // The launcher has ended; the program it started ends with "&Ende".
+  launcher.ClickButton(4);
+  EXPECT_TRUE(WaitFor([] { return TheDesktop().Windows(QStringLiteral("^Namvoro!$")).isEmpty(); }));
 }
 
 }  // namespace

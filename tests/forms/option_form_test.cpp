@@ -206,12 +206,13 @@ TEST_F(OptionFormTest, ChoicesOpenAsStoredAndEveryClickStoresItsKey) {
   fake.settings.values[base + "HiddenNames"] = "1";
   Start(nullptr);
   OptionForm& dialog = Open();
-  const auto shown = [](OptionForm& opened) {
+  const auto shown_in = [](OptionForm& form) {
     std::string s;
-    for (auto* button : opened.ChoiceButton) s.push_back(button->isChecked() ? '1' : '0');
-    return s + (opened.WindowsLineEnd->isChecked() ? "W" : "-");
+    for (auto* button : form.ChoiceButton) s.push_back(button->isChecked() ? '1' : '0');
+    return s + (form.WindowsLineEnd->isChecked() ? "W" : "-");
   };
-  EXPECT_EQ(shown(dialog), "010100-");
+  const auto shown = [&] { return shown_in(dialog); };
+  EXPECT_EQ(shown(), "010100-");
   EXPECT_EQ(fake.settings.saves, 0);
 
   const struct {
@@ -233,13 +234,13 @@ TEST_F(OptionFormTest, ChoicesOpenAsStoredAndEveryClickStoresItsKey) {
     click.button->click();
     EXPECT_EQ(fake.settings.values[base + click.key], click.stored) << click.key;
     EXPECT_EQ(fake.settings.saves, ++saves) << click.key;
-    EXPECT_EQ(shown(dialog), click.shown) << click.key;
+    EXPECT_EQ(shown(), click.shown) << click.key;
   }
   EXPECT_EQ(fake.settings.values.count(base + "Options"), 0u);  // the option string untouched
   EXPECT_EQ(ChoiceFlags, (std::array<bool, kChoiceCount>{true, true, true, false, true, true}));
 
   CloseDialog();  // and the next opening shows what was clicked
-  EXPECT_EQ(shown(Open()), "111011-") << "reopened";
+  EXPECT_EQ(shown_in(Open()), "111011-") << "reopened";
 }
 
 TEST_F(OptionFormTest, PlacedBesideTheMainWindowAndLoadedAfreshAtEveryOpening) {
