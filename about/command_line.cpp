@@ -62,7 +62,7 @@ std::string VersionReport(int current_year) {
 
 // Ends the program at once: with status 0 and `report` on standard output, or with status
 // 2 and `refusal` on standard error.
-CommandLineAnswer End(std::string report, std::string refusal = {}) {
+CommandLineAnswer End(std::string report, const std::string& refusal = {}) {
   CommandLineAnswer answer;
   answer.run = false;
   if (refusal.empty()) {
@@ -75,8 +75,8 @@ CommandLineAnswer End(std::string report, std::string refusal = {}) {
   return answer;
 }
 
-CommandLineAnswer Refuse(std::string reason) {
-  return End({}, std::move(reason));
+CommandLineAnswer Refuse(const std::string& reason) {
+  return End({}, reason);
 }
 
 }  // namespace

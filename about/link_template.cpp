@@ -63,7 +63,7 @@ std::string ExpandEscapes(const std::string& text) {
   return result;
 }
 
-std::string FormatTemplate(const std::string& text, TemplateValues values) {
+std::string FormatTemplate(const std::string& text, const TemplateValues& values) {
   return ExpandEscapes(FillPlaceholders(text, values));
 }
 

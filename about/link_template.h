@@ -25,6 +25,6 @@ std::string FillPlaceholders(const std::string& text, const TemplateValues& valu
 std::string ExpandEscapes(const std::string& text);
 
 // FillPlaceholders, then ExpandEscapes: backslashes inside the values are escapes too.
-std::string FormatTemplate(const std::string& text, TemplateValues values);
+std::string FormatTemplate(const std::string& text, const TemplateValues& values);
 
 }  // namespace namvoro::ORBSAMMLUNG2DIVFU

@@ -44,7 +44,7 @@ std::string VersionTextFor(std::int32_t style, std::int16_t major, std::int16_t 
   } else {
     suffix = "." + std::to_string(revision);
   }
-  const std::string version = std::to_string(major) + "." + std::to_string(minor) + suffix;
+  std::string version = std::to_string(major) + "." + std::to_string(minor) + suffix;
   switch (style & 0xFF) {
     case kVersionFramed:
       return " (V" + version + ")";

@@ -5,6 +5,7 @@
 
 #include "collect/listing_reader.h"
 #include "collect/walk_notes.h"
+#include "options/program_state.h"
 #include "platform/names.h"
 #include "platform/platform.h"
 
@@ -93,7 +94,7 @@ bool ListDirectory(const std::string& path, const std::string& dir,
         FoundFiles.Append(full);
       }
     }
-    if ((i + 1) % kEntriesBetweenYields == 0) platform::DoEvents();
+    if ((i + 1) % kEntriesBetweenYields == 0) DoEvents();
   }
   // Reading the listing failed after the entries it gave.
   if (listing.failure) throw *listing.failure;
@@ -126,7 +127,7 @@ void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
     const std::string dir = AsDirectory(next);
     const platform::Listing listing = reader.Take(dir);
     if (ListDirectory(next, dir, listing, IgnoreAccessErrors, WithHidden, top, entered, pending)) {
-      platform::DoEvents();
+      DoEvents();
     }
     top = false;
     if (pending.UBound() == 0) break;

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -90,8 +91,9 @@ std::size_t ShellQuoteInto(std::string_view text, char* out) {
   *o++ = '\'';
   for (const char c : text) {
     if (c == '\'') {
-      std::memcpy(o, "'\\''", 4);
-      o += 4;
+      // The quote ends the quoting, stands escaped, and the quoting begins again.
+      constexpr std::string_view kQuote = "'\\''";
+      o = std::copy(kQuote.begin(), kQuote.end(), o);
     } else {
       *o++ = c;
     }

@@ -15,6 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "options/program_state.h"
+
 namespace namvoro {
 namespace {
 
@@ -399,7 +401,7 @@ platform::Listing ListingReader::Take(const std::string& path) {
       lock.unlock();
       shared.settled.clear();
       shared.settled_states.clear();
-      platform::DoEvents();
+      DoEvents();
       lock.lock();
       shared.Settle(shared_);
       found = shared.received.find(path);

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "options/program_state.h"
 #include "platform/platform.h"
 
 namespace namvoro {
@@ -261,13 +262,13 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
   work(
       own,
       [](std::size_t i) {
-        if (i % kKeysBetweenYields == kKeysBetweenYields - 1) platform::DoEvents();
+        if (i % kKeysBetweenYields == kKeysBetweenYields - 1) DoEvents();
       },
-      [] { platform::DoEvents(); });
+      [] { DoEvents(); });
   std::unique_lock lock(shared.mutex);
   while (shared.runs_done < runs && !shared.error) {
     lock.unlock();
-    platform::DoEvents();
+    DoEvents();
     lock.lock();
     shared.done.wait_for(lock, kWaitBetweenYields,
                          [&] { return shared.runs_done == runs || shared.error; });
@@ -298,7 +299,7 @@ void NameList::Order() {
   if (!collator_) {
     if (!collator_coming_.valid()) collator_coming_ = std::async(std::launch::async, MakeCollator);
     while (collator_coming_.wait_for(kWaitBetweenYields) != std::future_status::ready) {
-      platform::DoEvents();
+      DoEvents();
     }
     collator_ = collator_coming_.get();
   }
@@ -314,7 +315,7 @@ void NameList::Order() {
   const std::size_t run_count = (n + kRunLength - 1) / kRunLength;
   keys_ = std::make_unique<RunKeys[]>(run_count);
   MakeRunKeys(run_count, skip);
-  platform::DoEvents();
+  DoEvents();
   struct Run {
     std::size_t next;
     std::size_t end;
@@ -341,7 +342,7 @@ void NameList::Order() {
       } else {
         std::push_heap(runs.begin(), runs.end(), later);
       }
-      if (merged.size() % kYieldEvery == 0) platform::DoEvents();
+      if (merged.size() % kYieldEvery == 0) DoEvents();
     }
     order_.Resize(0);
     order_.Append(merged.data(), merged.size());
@@ -358,7 +359,7 @@ void NameList::WriteText(char* out) {
     for (std::size_t at = 0; at < text.size(); at += kCopyPiece) {
       const std::size_t n = std::min(kCopyPiece, text.size() - at);
       std::memcpy(out + at, text.data() + at, n);
-      if (at + n < text.size()) platform::DoEvents();
+      if (at + n < text.size()) DoEvents();
     }
     return;
   }
@@ -367,7 +368,7 @@ void NameList::WriteText(char* out) {
     const std::string_view stored = entries_[order_[k] + 1];
     std::memcpy(out, stored.data(), stored.size());
     out += stored.size();
-    if ((k + 1) % kYieldEvery == 0) platform::DoEvents();
+    if ((k + 1) % kYieldEvery == 0) DoEvents();
   }
 }
 

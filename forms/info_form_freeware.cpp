@@ -107,10 +107,10 @@ InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
 }
 
 void InfoFormFreeware::Form_Load() {
-  platform::System& system = *platform::Current().system;
-  const double tpp = system.TwipsPerPixel();
-  if (system.ScreenHeight() / tpp <= kSmallScreenHeight ||
-      system.ScreenWidth() / tpp <= kSmallScreenWidth) {
+  const platform::Services& services = platform::Current();
+  const double tpp = platform::TwipsPerPixel();
+  if (services.windowing->ScreenHeight() / tpp <= kSmallScreenHeight ||
+      services.windowing->ScreenWidth() / tpp <= kSmallScreenWidth) {
     SetTop(0);
     SetLeft(0);
   } else {
@@ -119,7 +119,7 @@ void InfoFormFreeware::Form_Load() {
   // Centring overhangs a screen smaller than the dialog, and the corner may lie under a panel.
   KeepOnScreen(*this, hWnd());
   setWindowTitle(QString::fromUtf8("Info über ") + QString::fromUtf8(kAppTitle));
-  QString text = QString::fromStdString(AboutText(system.Today().year));
+  QString text = QString::fromStdString(AboutText(services.system->Today().year));
   Label[0]->setText(text.replace(QLatin1Char('\r'), QLatin1Char('\n')));
 }
 

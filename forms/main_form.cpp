@@ -27,6 +27,7 @@
 #include "options/choices.h"
 #include "options/module1.h"
 #include "options/options.h"
+#include "options/program_state.h"
 #include "platform/names.h"
 #include "platform/qt_services.h"
 #include "shell/help.h"
@@ -145,7 +146,7 @@ void MainForm::ReportSettingsError(const platform::PlatformError& error) {
 
 void MainForm::closeEvent(QCloseEvent* event) {
   // A running drop stops at its next yield and writes nothing.
-  if (drop_running_) platform::RequestStop();
+  if (drop_running_) RequestStop();
   Form_Unload();
   event->accept();
 }
@@ -182,7 +183,7 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
   }
   if (event->key() == Qt::Key_Escape && drop_running_) {
     // Stops the drop like "&Ende" does, but the window stays.
-    platform::RequestStop();
+    RequestStop();
     return;
   }
   QWidget::keyPressEvent(event);
@@ -209,14 +210,14 @@ void MainForm::QueueDrop(std::shared_ptr<const platform::DataObject> data) {
 void MainForm::RunDrop(const platform::DataObject& Data) {
   drop_running_ = true;
   Image1->SetRefusingDrops(true);
-  platform::ClearStop();
+  ClearStop();
   DropNotes().Clear();
   std::string failure;  // the message of a drop that ended early, "" when it was stopped
   bool completed = false;
   try {
     Image1_OLEDragDrop(Data);
     completed = true;
-  } catch (const platform::WorkStopped&) {
+  } catch (const WorkStopped&) {
   } catch (const platform::PlatformError& e) {
     failure = "Die Namen konnten nicht gesammelt werden.\r" + e.Path() + "\r" + e.Reason() +
               "\rDie Zwischenablage wurde nicht verändert.";
@@ -246,7 +247,7 @@ void MainForm::RunDrop(const platform::DataObject& Data) {
   }
   DropNotes().Clear();
   drop_running_ = false;
-  platform::ClearStop();
+  ClearStop();
   Image1->SetRefusingDrops(false);
 }
 
@@ -341,7 +342,7 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
     } else if (!On(kDirNamesOnly)) {
       AddToList(name);
     }
-    platform::DoEvents();
+    DoEvents();
   }
   NameList& list = CurrentList();
   // The text is written where the clipboard keeps it; a stop while it is written leaves the
@@ -350,7 +351,7 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
   services.clipboard->Clear();
   services.clipboard->SetText();
   list.Clear();
-  services.events->Beep();
+  services.sound->Beep();
   SetBorder(false);
 }
 
@@ -383,7 +384,7 @@ void MainForm::AddAllToList(const PathArray& found, bool are_folders, std::size_
   for (std::size_t k = 1; k <= count; ++k) {
     list.AddFormatted(found[k], style);
     if (k % kNamesBetweenYields == 0) {
-      platform::DoEvents();
+      DoEvents();
       style = CurrentStyle(are_folders, relative_to);
     }
   }

@@ -76,8 +76,8 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
   // The frames take no focus, so the keyboard order is that of the buttons alone; a frame
   // put into the order would drag its buttons along.
   QWidget* previous = nullptr;
-  const auto append = [this, &previous](QWidget* button) {
-    if (previous != nullptr) setTabOrder(previous, button);
+  const auto append = [&previous](QWidget* button) {
+    if (previous != nullptr) QWidget::setTabOrder(previous, button);
     previous = button;
   };
   for (int index : kOptTabOrder) append(Opt[static_cast<std::size_t>(index)]);

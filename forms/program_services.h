@@ -12,8 +12,8 @@ namespace namvoro {
 class ProgramServices {
  public:
   ProgramServices() {
-    platform::Install(
-        {&files_, &clipboard_, &messages_, &events_, &settings_, &system_, ProgramForms()});
+    platform::Install({&files_, &clipboard_, &messages_, &sound_, &events_, &settings_, &windowing_,
+                       &shell_, &system_, ProgramForms()});
   }
   ProgramServices(const ProgramServices&) = delete;
   ProgramServices& operator=(const ProgramServices&) = delete;
@@ -22,8 +22,11 @@ class ProgramServices {
   platform::PosixFileSystem files_;
   platform::QtClipboard clipboard_;
   platform::QtMessageBox messages_;
+  platform::QtSound sound_;
   platform::QtEventLoop events_;
   platform::QtSettingsStore settings_;
+  platform::QtWindowing windowing_;
+  platform::QtShell shell_;
   platform::QtSystem system_;
 };
 

@@ -16,11 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   namvoro::testing::FakePlatform fake;
   namvoro::testing::FakeWindow main_window;
-  namvoro::platform::Services services = namvoro::platform::Current();
-  services.forms.main_form = [&main_window]() -> namvoro::platform::Window* {
-    return &main_window;
-  };
-  namvoro::platform::Install(services);
+  fake.UseForms({[&main_window]() -> namvoro::platform::Window* { return &main_window; }, {}});
   fake.settings.values["Vostrand Software|Namvoro!|Options"] = stored;
   Module1::OptionFlags.fill(-1);
 
@@ -35,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Loading only reads; the window is raised exactly when flag 10 is on, and never moved.
   FUZZ_CHECK(fake.settings.saves == 0);
   const bool topmost = Module1::OptionFlags[namvoro::kAlwaysOnTop] != 0;
-  FUZZ_CHECK(fake.system.window_pos_calls.size() == (topmost ? 1u : 0u));
+  FUZZ_CHECK(fake.windowing.window_pos_calls.size() == (topmost ? 1u : 0u));
   if (topmost) {
-    FUZZ_CHECK(fake.system.window_pos_calls[0].insert_after == namvoro::platform::HWND_TOPMOST);
+    FUZZ_CHECK(fake.windowing.window_pos_calls[0].insert_after == namvoro::platform::HWND_TOPMOST);
   }
   FUZZ_CHECK(main_window.moves.empty());
   return 0;

@@ -36,7 +36,7 @@ std::string SingleToText(float value) {
 std::int16_t FlagFromChar(const std::string& text, std::size_t position) {
   if (position >= text.size()) return 0;
   const char c = text[position];
-  return c >= '0' && c <= '9' ? static_cast<std::int16_t>(c - '0') : 0;
+  return c >= '0' && c <= '9' ? static_cast<std::int16_t>(c - '0') : std::int16_t{0};
 }
 
 namespace ORBSAMMLUNG {

@@ -8,6 +8,9 @@
 #include "shell/placement.h"
 
 namespace namvoro {
+namespace {
+bool g_stop = false;
+}  // namespace
 
 void ResetProgramState() {
   Module1::OptionFlags.fill(0);
@@ -17,8 +20,25 @@ void ResetProgramState() {
   AAI::FoundFiles.Reset();
   AAI::FoundDirs.Reset();
   DropNotes().Clear();
-  platform::ClearStop();
+  ClearStop();
   ToldNoTopmost = false;
+}
+
+void DoEvents() {
+  platform::Current().events->ProcessPendingEvents();
+  if (g_stop) throw WorkStopped();
+}
+
+void RequestStop() {
+  g_stop = true;
+}
+
+void ClearStop() {
+  g_stop = false;
+}
+
+bool StopRequested() {
+  return g_stop;
 }
 
 }  // namespace namvoro

@@ -54,7 +54,7 @@ void QtEventLoop::ProcessPendingEvents() {
   since_last_turn_.start();
 }
 
-void QtEventLoop::Beep() {
+void QtSound::Beep() {
   QApplication::beep();
 }
 

@@ -29,10 +29,14 @@ class QtMessageBox final : public MessageBox {
   void Show(const std::string& text, MsgIcon icon, const std::string& title) override;
 };
 
+class QtSound final : public Sound {
+ public:
+  void Beep() override;
+};
+
 class QtEventLoop final : public EventLoop {
  public:
   void ProcessPendingEvents() override;
-  void Beep() override;
 
  private:
   static constexpr qint64 kMinimumGapMs = 5;
@@ -58,7 +62,9 @@ class DroppedData final : public DataObject {
 // twip layout grow by it, so that their captions keep fitting.
 double FontScale();
 // Twips per pixel of the primary screen: 1440 / logical DPI, and fewer for a larger desktop
-// font, as the classic platform counted twips with large system fonts.
+// font, as the classic platform counted twips with large system fonts. The program's one
+// conversion between twips and pixels: the forms, the window system and the windows' places
+// all use it.
 double TwipsPerPixel();
 int TwipsToPixels(double twips);
 QRect TwipsRect(double left, double top, double width, double height);

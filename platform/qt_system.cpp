@@ -134,8 +134,8 @@ HWND WindowHandleOf(const QWidget* widget) {
   return reinterpret_cast<HWND>(widget);
 }
 
-int QtSystem::SetWindowPos(HWND hwnd, HWND insert_after, int /*x*/, int /*y*/, int /*cx*/,
-                           int /*cy*/, unsigned flags) {
+int QtWindowing::SetWindowPos(HWND hwnd, HWND insert_after, int /*x*/, int /*y*/, int /*cx*/,
+                              int /*cy*/, unsigned flags) {
   QWindow* window = FindWindow(hwnd);
   if (window == nullptr) return 0;
   // Only the stacking is changed here; the program asks for neither a move nor a resize.
@@ -147,13 +147,13 @@ int QtSystem::SetWindowPos(HWND hwnd, HWND insert_after, int /*x*/, int /*y*/, i
   return 1;
 }
 
-HWND QtSystem::GetDesktopWindow() {
+HWND QtWindowing::GetDesktopWindow() {
   return 0;
 }
 
-std::intptr_t QtSystem::ShellExecuteA(HWND /*owner*/, const std::string& /*operation*/,
-                                      const std::string& file, const std::string& /*parameters*/,
-                                      const std::string& /*directory*/, int /*show_cmd*/) {
+std::intptr_t QtShell::ShellExecuteA(HWND /*owner*/, const std::string& /*operation*/,
+                                     const std::string& file, const std::string& /*parameters*/,
+                                     const std::string& /*directory*/, int /*show_cmd*/) {
   constexpr std::intptr_t kOpened = 42;
   constexpr std::intptr_t kNoAssociation = 31;
   return QDesktopServices::openUrl(TargetUrl(file)) ? kOpened : kNoAssociation;
@@ -174,21 +174,17 @@ std::string QtSystem::AppPath() {
   return path;
 }
 
-double QtSystem::ScreenWidth() {
+double QtWindowing::ScreenWidth() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? screen->size().width() * TwipsPerPixel() : 0;
 }
 
-double QtSystem::ScreenHeight() {
+double QtWindowing::ScreenHeight() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? screen->size().height() * TwipsPerPixel() : 0;
 }
 
-double QtSystem::TwipsPerPixel() {
-  return platform::TwipsPerPixel();
-}
-
-TwipsArea QtSystem::WorkArea(HWND hwnd) {
+TwipsArea QtWindowing::WorkArea(HWND hwnd) {
   const QScreen* screen = nullptr;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (WindowHandleOf(widget) != hwnd) continue;
@@ -205,7 +201,7 @@ TwipsArea QtSystem::WorkArea(HWND hwnd) {
   return {area.x() * tpp, area.y() * tpp, area.width() * tpp, area.height() * tpp};
 }
 
-bool QtSystem::CanPlaceWindows() {
+bool QtWindowing::CanPlaceWindows() {
   // "wayland", "wayland-egl" and the like.
   return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }

@@ -11,22 +11,31 @@ namespace namvoro::platform {
 // whose id was taken early), while the widget stays.
 HWND WindowHandleOf(const QWidget* widget);
 
-// Window system and shell through Qt, system queries through POSIX.
-class QtSystem final : public System {
+// The window system through Qt; its twips are those of TwipsPerPixel() (qt_services.h).
+class QtWindowing final : public Windowing {
  public:
   int SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy,
                    unsigned flags) override;
   HWND GetDesktopWindow() override;
+  double ScreenWidth() override;
+  double ScreenHeight() override;
+  TwipsArea WorkArea(HWND hwnd) override;
+  bool CanPlaceWindows() override;
+};
+
+// The desktop's default handlers, through Qt.
+class QtShell final : public Shell {
+ public:
   std::intptr_t ShellExecuteA(HWND owner, const std::string& operation, const std::string& file,
                               const std::string& parameters, const std::string& directory,
                               int show_cmd) override;
+};
+
+// The system queries, through POSIX.
+class QtSystem final : public System {
+ public:
   int GetVersionExA(OSVERSIONINFOA* info) override;
   std::string AppPath() override;
-  double ScreenWidth() override;
-  double ScreenHeight() override;
-  double TwipsPerPixel() override;
-  TwipsArea WorkArea(HWND hwnd) override;
-  bool CanPlaceWindows() override;
   Date Today() override;
 };
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libicu-dev libgtest-dev
-  clang-format
+  clang-format clang-tidy
   # the sources of the locales that the tests of number notation compile (German, Pashto)
   locales
   # the end-to-end tests: a virtual X server with a window manager, and the X tools that act

@@ -27,9 +27,9 @@ std::string FindHelpFile() {
   for (std::int16_t folder = 0; folder <= 1; ++folder) {
     for (std::int16_t page = 0; page <= 1; ++page) {
       for (std::int16_t extension = 0; extension <= 1; ++extension) {
-        const std::string candidate = base + PickString(sub_folder, folder, "") +
-                                      PickString("hilfe", page, "index") + ".htm" +
-                                      PickString("l", extension, "");
+        std::string candidate = base + PickString(sub_folder, folder, "") +
+                                PickString("hilfe", page, "index") + ".htm" +
+                                PickString("l", extension, "");
         if (FileExists(candidate)) return candidate;
       }
     }
@@ -40,9 +40,9 @@ std::string FindHelpFile() {
 void ShellOpen(const std::string& target, std::int16_t show_mode) {
   constexpr std::int16_t kNormalWindow = 1;
   if (show_mode == 0) show_mode = kNormalWindow;
-  platform::System& system = *platform::Current().system;
-  const platform::HWND owner = system.GetDesktopWindow();
-  static_cast<void>(system.ShellExecuteA(owner, "Open", target, "", "", show_mode));
+  const platform::Services& services = platform::Current();
+  const platform::HWND owner = services.windowing->GetDesktopWindow();
+  static_cast<void>(services.shell->ShellExecuteA(owner, "Open", target, "", "", show_mode));
 }
 
 bool FileExists(const std::string& path) {

@@ -25,7 +25,9 @@ std::int32_t RoundToInt32(double value) {
 }
 
 double Centred(double screen, double window) {
-  return static_cast<double>(RoundToInt32(screen - window) / 2);
+  // Whole twips: the half of an odd difference loses its remainder.
+  const std::int32_t half = RoundToInt32(screen - window) / 2;
+  return half;
 }
 
 // The whole separator: in some locales it is more than one byte (U+066B in ps_AF).
@@ -46,30 +48,30 @@ namespace ORBSAMMLUNG {
 
 void SetTopmost(platform::Window& window, std::int16_t flag) {
   const platform::Services& services = platform::Current();
-  if (flag != 0 && !ToldNoTopmost && !services.system->CanPlaceWindows()) {
+  if (flag != 0 && !ToldNoTopmost && !services.windowing->CanPlaceWindows()) {
     ToldNoTopmost = true;
     services.messages->Show(
         "Diese Arbeitsumgebung erlaubt Programmen nicht, ein Fenster über anderen zu halten.\r"
         "„Immer oben“ bleibt gewählt und wirkt, wenn Namvoro! unter X11 läuft.",
         platform::MsgIcon::kInformation, kAppTitle);
   }
-  services.system->SetWindowPos(window.hWnd(),
-                                flag != 0 ? platform::HWND_TOPMOST : platform::HWND_NOTOPMOST, 0, 0,
-                                0, 0, platform::SWP_NOSIZE | platform::SWP_NOMOVE);
+  services.windowing->SetWindowPos(window.hWnd(),
+                                   flag != 0 ? platform::HWND_TOPMOST : platform::HWND_NOTOPMOST, 0,
+                                   0, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOMOVE);
 }
 
 void CenterForm(platform::Window& window) {
-  platform::System& system = *platform::Current().system;
+  platform::Windowing& windowing = *platform::Current().windowing;
   const double width = window.Width();
-  window.SetLeft(Centred(system.ScreenWidth(), width));
+  window.SetLeft(Centred(windowing.ScreenWidth(), width));
   const double height = window.Height();
-  window.SetTop(Centred(system.ScreenHeight(), height));
+  window.SetTop(Centred(windowing.ScreenHeight(), height));
 }
 
 }  // namespace ORBSAMMLUNG
 
 void KeepOnScreen(platform::Window& window, platform::HWND screen_of) {
-  const platform::TwipsArea area = platform::Current().system->WorkArea(screen_of);
+  const platform::TwipsArea area = platform::Current().windowing->WorkArea(screen_of);
   const auto inside = [](double at, double size, double start, double length) {
     return std::max(std::min(at, start + length - size), start);
   };
@@ -84,18 +86,18 @@ void KeepOnScreen(platform::Window& window, platform::HWND screen_of) {
 namespace ORBSAMMLUNG {
 
 void SaveFormPosition(platform::Window& window) {
-  if (!platform::Current().system->CanPlaceWindows()) return;
+  if (!platform::Current().windowing->CanPlaceWindows()) return;
   SaveAppSetting("_Top", static_cast<float>(window.Top()));
   SaveAppSetting("_Left", static_cast<float>(window.Left()));
 }
 
 void RestoreFormPosition(platform::Window& window) {
-  if (!platform::Current().system->CanPlaceWindows()) return;
+  if (!platform::Current().windowing->CanPlaceWindows()) return;
   const auto top = ParseStoredCoordinate(GetAppSetting("_Top", -1.0f));
   const auto left = ParseStoredCoordinate(GetAppSetting("_Left", -1.0f));
-  platform::System& system = *platform::Current().system;
-  const double screen_height = system.ScreenHeight();
-  const double screen_width = system.ScreenWidth();
+  platform::Windowing& windowing = *platform::Current().windowing;
+  const double screen_height = windowing.ScreenHeight();
+  const double screen_width = windowing.ScreenWidth();
   if (top && left && *top < screen_height && *left < screen_width && *top >= 0 && *left >= 0) {
     window.SetTop(*top);
     window.SetLeft(*left);

@@ -104,11 +104,11 @@ TEST(PlatformVersionTest, FailedQueryGivesZero) {
 TEST(MakerWebSiteTest, OpensTheBareHostMaximised) {
   testing::FakePlatform fake;
   OpenMakerWebSite();
-  ASSERT_EQ(fake.system.shell_calls.size(), 1u);
-  EXPECT_EQ(fake.system.shell_calls[0].file, kMakerWebHost);
-  EXPECT_EQ(fake.system.shell_calls[0].file.find("://"), std::string::npos);
-  EXPECT_EQ(fake.system.shell_calls[0].show_cmd, 3);
-  EXPECT_EQ(fake.system.shell_calls[0].operation, "Open");
+  ASSERT_EQ(fake.shell.calls.size(), 1u);
+  EXPECT_EQ(fake.shell.calls[0].file, kMakerWebHost);
+  EXPECT_EQ(fake.shell.calls[0].file.find("://"), std::string::npos);
+  EXPECT_EQ(fake.shell.calls[0].show_cmd, 3);
+  EXPECT_EQ(fake.shell.calls[0].operation, "Open");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "collect/aai.h"
 #include "collect/walk_notes.h"
+#include "options/program_state.h"
 #include "platform/posix_file_system.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
@@ -162,8 +163,8 @@ TEST_F(ExpandDirectoryFake, EmptyFolderLeavesNoResults) {
 
 TEST_F(ExpandDirectoryFake, StopRequestedDuringTheWalkEndsItAtTheYield) {
   MakeWorkedExample();
-  fake.events.on_yield = [] { platform::RequestStop(); };
-  EXPECT_THROW(ExpandDirectory("/D", -1, 0), platform::WorkStopped);
+  fake.events.on_yield = [] { RequestStop(); };
+  EXPECT_THROW(ExpandDirectory("/D", -1, 0), WorkStopped);
   EXPECT_EQ(fake.files.listed.size(), 1u);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "options/program_state.h"
 #include "tests/support/fakes.h"
 
 namespace namvoro {
@@ -172,10 +173,10 @@ TEST_F(NameListTest, AStopWhileSortingEndsTheOtherThreadsAndTheListStaysUsable) 
   }
   int yields = 0;
   fake.events.on_yield = [&] {
-    if (++yields == 3) platform::RequestStop();
+    if (++yields == 3) RequestStop();
   };
-  EXPECT_THROW(list.List(0), platform::WorkStopped);
-  platform::ClearStop();
+  EXPECT_THROW(list.List(0), WorkStopped);
+  ClearStop();
   fake.events.on_yield = nullptr;
   EXPECT_EQ(Entries(list), CollatorOrder(entries, "de_DE"));
   list.Clear();

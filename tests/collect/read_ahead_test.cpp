@@ -8,6 +8,7 @@
 
 #include "collect/aai.h"
 #include "collect/walk_notes.h"
+#include "options/program_state.h"
 #include "tests/support/fakes.h"
 
 namespace namvoro {
@@ -105,11 +106,11 @@ TEST(ReadAhead, AListingThatHangsNeverHoldsTheWindowAndStoppingEndsTheWalkAtOnce
     // The user presses Escape after the window has had a few turns during the hang.
     const PathArray& found = AAI::FoundFiles;
     if (found.UBound() > 0 && found[found.UBound()] == "/T/a11/b0/g" && ++yields_while_hung == 20) {
-      platform::RequestStop();
+      RequestStop();
     }
   };
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(ExpandDirectory("/T", -1, 0), platform::WorkStopped);
+  EXPECT_THROW(ExpandDirectory("/T", -1, 0), WorkStopped);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
   EXPECT_EQ(yields_while_hung, 20);
   // The hung read goes on after the walk has ended, and finishes on its own.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPoint>
@@ -48,16 +47,6 @@ int IntAfter(const QByteArray& text, const char* label) {
 }
 
 }  // namespace
-
-bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeout_ms) return false;
-    Pause(50);
-  }
-  return true;
-}
 
 Desktop::Desktop() {
   int n = 42;

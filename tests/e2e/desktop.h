@@ -15,11 +15,11 @@
 #include <optional>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
 namespace namvoro::e2e {
 
-// Waits until `done` holds, polling; false after `timeout_ms`.
-bool WaitFor(const std::function<bool()>& done, int timeout_ms = 10000);
+using testing::WaitFor;
 
 // The X server with its window manager, for the whole test program.
 class Desktop {

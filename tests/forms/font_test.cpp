@@ -92,11 +92,7 @@ void ExpectTitleFits(const QGroupBox* frame) {
 
 class FontTest : public ::testing::TestWithParam<double> {
  protected:
-  FontTest() {
-    platform::Services services = platform::Current();
-    services.forms = ProgramForms();
-    platform::Install(services);
-  }
+  FontTest() { fake.UseForms(ProgramForms()); }
   ~FontTest() override {
     if (OptionForm::IsLoaded()) OptionForm::Loaded()->close();
     if (InfoFormFreeware* about = InfoFormFreeware::Loaded()) about->close();

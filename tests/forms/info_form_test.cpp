@@ -22,9 +22,7 @@ namespace {
 class InfoFormTest : public ::testing::Test {
  protected:
   InfoFormTest() {
-    platform::Services services = platform::Current();
-    services.forms = ProgramForms();
-    platform::Install(services);
+    fake.UseForms(ProgramForms());
     main_form.Form_Load();
     main_form.show();
   }
@@ -52,7 +50,7 @@ TEST_F(InfoFormTest, ButtonsAndPictureOpenTheirLinks) {
   dialog->Btn[1]->click();
   dialog->Btn[0]->click();
   emit dialog->Image1->Clicked();
-  ASSERT_EQ(fake.system.shell_calls.size(), 3u);
+  ASSERT_EQ(fake.shell.calls.size(), 3u);
   const struct {
     const char* file;
     int show_cmd;
@@ -64,11 +62,11 @@ TEST_F(InfoFormTest, ButtonsAndPictureOpenTheirLinks) {
       {"www.vostrand.example", 3},
   };
   for (std::size_t i = 0; i < 3; ++i) {
-    const auto& call = fake.system.shell_calls[i];
+    const auto& call = fake.shell.calls[i];
     EXPECT_EQ(call.file, expected[i].file);
     EXPECT_EQ(call.show_cmd, expected[i].show_cmd);
     EXPECT_EQ(call.operation, "Open");
-    EXPECT_EQ(call.owner, testing::FakeSystem::kDesktop);
+    EXPECT_EQ(call.owner, testing::FakeWindowing::kDesktop);
   }
   dialog->Btn[3]->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -105,8 +103,8 @@ TEST_F(InfoFormTest, SmallScreensGetTheCornerOthersTheCentre) {
                  {800, 600, false},
                  {1920, 1080, false}};
   for (const auto& screen : screens) {
-    fake.system.screen_width = screen.width * 15;
-    fake.system.screen_height = screen.height * 15;
+    fake.windowing.screen_width = screen.width * 15;
+    fake.windowing.screen_height = screen.height * 15;
     InfoFormFreeware* dialog = Open();
     const double left = dialog->Left();
     const double top = dialog->Top();
@@ -140,13 +138,13 @@ TEST_F(InfoFormTest, OpensWholeInTheWorkAreaWhereCornerOrCentreWouldNotBe) {
       {800, 600, {0, 0, 800 * 15, 440 * 15}, Across::kCentred, Down::kAreaBottom},
   };
   for (const auto& c : cases) {
-    fake.system.screen_width = c.screen_width * 15;
-    fake.system.screen_height = c.screen_height * 15;
-    fake.system.work_area = c.work_area;
+    fake.windowing.screen_width = c.screen_width * 15;
+    fake.windowing.screen_height = c.screen_height * 15;
+    fake.windowing.work_area = c.work_area;
     InfoFormFreeware* dialog = Open();
     const double left = c.across == Across::kAreaLeft
                             ? c.work_area.left
-                            : std::floor((fake.system.screen_width - dialog->Width()) / 2);
+                            : std::floor((fake.windowing.screen_width - dialog->Width()) / 2);
     const double top = c.down == Down::kAreaTop
                            ? c.work_area.top
                            : c.work_area.top + c.work_area.height - dialog->Height();
@@ -175,13 +173,13 @@ TEST_F(InfoFormTest, HelpOpensThePageBesideTheProgramOrSaysThereIsNone) {
   ASSERT_EQ(fake.messages.shown.size(), 1u);
   EXPECT_EQ(fake.messages.shown[0].text,
             "Die Online-Hilfe konnte leider nicht gefunden werden ...");
-  EXPECT_TRUE(fake.system.shell_calls.empty());
+  EXPECT_TRUE(fake.shell.calls.empty());
 
   const std::string page = program.MakeFile("hilfe/index.htm", "<html></html>");
   main_form.Btn[1]->click();
-  ASSERT_EQ(fake.system.shell_calls.size(), 1u);
-  EXPECT_EQ(fake.system.shell_calls[0].file, page);
-  EXPECT_EQ(fake.system.shell_calls[0].show_cmd, 1);
+  ASSERT_EQ(fake.shell.calls.size(), 1u);
+  EXPECT_EQ(fake.shell.calls[0].file, page);
+  EXPECT_EQ(fake.shell.calls[0].show_cmd, 1);
   fake.UseFiles(nullptr);
 }
 

@@ -40,11 +40,7 @@ void Press(QPushButton* button, const KeyCase& key) {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  KeyboardTest() {
-    platform::Services services = platform::Current();
-    services.forms = ProgramForms();
-    platform::Install(services);
-  }
+  KeyboardTest() { fake.UseForms(ProgramForms()); }
   ~KeyboardTest() override {
     if (InfoFormFreeware* dialog = InfoFormFreeware::Loaded()) dialog->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -89,15 +85,15 @@ TEST_F(KeyboardTest, EnterAndSpacePressTheFocusedButtonOfTheMainWindow) {
 TEST_F(KeyboardTest, EnterAndSpacePressTheFocusedButtonOfTheAboutDialog) {
   for (const KeyCase& key : kKeys) {
     SCOPED_TRACE(key.name);
-    fake.system.shell_calls.clear();
+    fake.shell.calls.clear();
     ORBSAMMLUNG::ShowAboutDialog();
     InfoFormFreeware* dialog = InfoFormFreeware::Loaded();
     ASSERT_NE(dialog, nullptr);
     Press(dialog->Btn[1], key);
     Press(dialog->Btn[0], key);
-    ASSERT_EQ(fake.system.shell_calls.size(), 2u);
-    EXPECT_TRUE(fake.system.shell_calls[0].file.find("find_update") != std::string::npos);
-    EXPECT_TRUE(fake.system.shell_calls[1].file.starts_with("mailto:"));
+    ASSERT_EQ(fake.shell.calls.size(), 2u);
+    EXPECT_TRUE(fake.shell.calls[0].file.find("find_update") != std::string::npos);
+    EXPECT_TRUE(fake.shell.calls[1].file.starts_with("mailto:"));
     Press(dialog->Btn[3], key);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(InfoFormFreeware::Loaded(), nullptr);
@@ -112,7 +108,7 @@ TEST_F(KeyboardTest, EnterWithAModifierOrHeldDownDoesNotPress) {
   QCoreApplication::sendEvent(dialog->Btn[1], &with_ctrl);
   QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
   QCoreApplication::sendEvent(dialog->Btn[1], &repeated);
-  EXPECT_TRUE(fake.system.shell_calls.empty());
+  EXPECT_TRUE(fake.shell.calls.empty());
 }
 
 }  // namespace

@@ -10,9 +10,7 @@ namespace {
 
 TEST(MainFormPlace, AWindowEndedBeforeItWasShownStoresNoPlace) {
   testing::FakePlatform fake;
-  platform::Services services = platform::Current();
-  services.forms = ProgramForms();
-  platform::Install(services);
+  fake.UseForms(ProgramForms());
   {
     MainForm form;
     form.Form_Load();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -34,6 +35,7 @@
 #include "platform/qt_services.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
 namespace namvoro {
 namespace {
@@ -54,9 +56,7 @@ constexpr const char* kEverything = "10100011000110";
 class MainFormDrop : public ::testing::Test {
  protected:
   MainFormDrop() {
-    platform::Services services = platform::Current();
-    services.forms = ProgramForms();
-    platform::Install(services);
+    fake.UseForms(ProgramForms());
     form.Form_Load();
     form.show();
     SetFlags(kEverything);
@@ -126,7 +126,7 @@ TEST_F(MainFormDrop, WorkedExampleWithTheDefaultOptions) {
   ASSERT_TRUE(DropPaths({"/Daten"}));
   EXPECT_EQ(fake.clipboard.operations, (std::vector<std::string>{"clear", "set"}));
   EXPECT_EQ(fake.clipboard.text, "a.txt\r\nb.txt\r\nc.txt\r\n");
-  EXPECT_EQ(fake.events.beeps, 1);
+  EXPECT_EQ(fake.sound.beeps, 1);
   EXPECT_EQ(Module1::ListIndex, 1);
   EXPECT_EQ(form.Liste[1].ListCount(), 0u);
   EXPECT_EQ(form.Image1->frameShape(), QFrame::NoFrame);
@@ -260,12 +260,12 @@ TEST_F(MainFormDrop, EmptyListAndNoFilesAtAll) {
   ASSERT_TRUE(DropPaths({}));
   EXPECT_EQ(fake.clipboard.operations, (std::vector<std::string>{"clear", "set"}));
   EXPECT_EQ(fake.clipboard.text, "");
-  EXPECT_EQ(fake.events.beeps, 1);
+  EXPECT_EQ(fake.sound.beeps, 1);
 
   SetFlags("10101001000110");  // folder names only
   ASSERT_TRUE(DropPaths({"/a.txt"}));
   EXPECT_EQ(fake.clipboard.text, "");
-  EXPECT_EQ(fake.events.beeps, 2);
+  EXPECT_EQ(fake.sound.beeps, 2);
 }
 
 TEST_F(MainFormDrop, NonFilePayloadsGetTheirMessageAndChangeNothing) {
@@ -289,7 +289,7 @@ TEST_F(MainFormDrop, NonFilePayloadsGetTheirMessageAndChangeNothing) {
     EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
   }
   EXPECT_TRUE(fake.clipboard.operations.empty());
-  EXPECT_EQ(fake.events.beeps, 0);
+  EXPECT_EQ(fake.sound.beeps, 0);
 }
 
 TEST_F(MainFormDrop, DroppedNamesThatCannotBeUsedAreReportedOneByOneTheRestArrives) {
@@ -345,7 +345,7 @@ TEST_F(MainFormDrop, FailureEndsTheDropCleanlyAndLeaksNothingIntoTheNext) {
   EXPECT_NE(fake.messages.shown[0].text.find("Zwischenablage wurde nicht verändert"),
             std::string::npos);
   EXPECT_TRUE(fake.clipboard.operations.empty());
-  EXPECT_EQ(fake.events.beeps, 0);
+  EXPECT_EQ(fake.sound.beeps, 0);
   EXPECT_EQ(form.Liste[0].ListCount(), 0u);
   EXPECT_EQ(form.Image1->frameShape(), QFrame::NoFrame);
 
@@ -421,7 +421,7 @@ TEST_F(MainFormDrop, SecondDropIsRefusedWhileOneRunsAndEndeStopsIt) {
   EXPECT_FALSE(second_accepted);
   EXPECT_FALSE(form.isVisible());
   EXPECT_TRUE(fake.clipboard.operations.empty());
-  EXPECT_EQ(fake.events.beeps, 0);
+  EXPECT_EQ(fake.sound.beeps, 0);
   EXPECT_EQ(fake.files.listed.size(), 1u);  // stopped at the first yield
   EXPECT_EQ(form.Liste[0].ListCount(), 0u);
 }
@@ -483,9 +483,9 @@ TEST_F(MainFormDrop, FilesPastedWithCtrlVAreTakenLikeADrop) {
   QGuiApplication::clipboard()->setMimeData(copied);
   QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
   QCoreApplication::sendEvent(form.Btn[0], &paste);  // the focus is on a button
-  for (int i = 0; i < 50 && fake.events.beeps == 0; ++i) QCoreApplication::processEvents();
+  for (int i = 0; i < 50 && fake.sound.beeps == 0; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(fake.clipboard.text, "/b\r\n/a\r\n");
-  EXPECT_EQ(fake.events.beeps, 1);
+  EXPECT_EQ(fake.sound.beeps, 1);
 }
 
 TEST_F(MainFormDrop, TheOtherButtonsWorkDuringADropAndAnOptionClickAppliesToTheNamesThatFollow) {
@@ -521,23 +521,37 @@ TEST_F(MainFormDrop, ALongDropShowsItsProgressAndEscapeStopsIt) {
     fs.AddFile("/D/S" + std::to_string(i) + "/f");
   }
   fs.AddFile("/D/a");
-  // Each folder takes a quarter of a second, and the window gets its turn after each.
+  // The window gets its turn after each folder, as on a slow disk: the first turn lasts past
+  // the first tick of the progress; at the second the walk waits until the progress shows.
+  const QString idle_title = QStringLiteral("Namvoro!");
   QStringList titles;
   std::vector<bool> busy;
+  QElapsedTimer since_drop;
+  qint64 first_turn_ms = 0;
   fake.events.on_yield = [&] {
-    QThread::msleep(250);
-    QCoreApplication::processEvents();
+    const bool first = titles.isEmpty();
+    EXPECT_TRUE(testing::WaitFor([&] {
+      QCoreApplication::processEvents();
+      return first ? since_drop.elapsed() >= 350 : form.windowTitle() != idle_title;
+    }));
+    if (first) first_turn_ms = since_drop.elapsed();
     titles << form.windowTitle();
     busy.push_back(form.cursor().shape() == Qt::BusyCursor);
   };
+  since_drop.start();
   ASSERT_TRUE(DropPaths({"/D"}));
   ASSERT_EQ(titles.size(), 6);
-  EXPECT_EQ(titles[0], "Namvoro!");  // not within the first half second
-  EXPECT_FALSE(busy[0]);
-  EXPECT_TRUE(titles[3].startsWith(QString::fromUtf8("Namvoro! \u2013 ")))
-      << titles[3].toStdString();
-  EXPECT_TRUE(titles[5].endsWith(" Namen"));
-  EXPECT_TRUE(busy[5]);
+  // Not within the first half second (unless the machine stalled that long before it).
+  if (first_turn_ms < 500) {
+    EXPECT_EQ(titles[0], idle_title);
+    EXPECT_FALSE(busy[0]);
+  }
+  for (qsizetype i = 1; i < titles.size(); ++i) {
+    EXPECT_TRUE(titles[i].startsWith(QString::fromUtf8("Namvoro! \u2013 ")) &&
+                titles[i].endsWith(" Namen"))
+        << titles[i].toStdString();
+    EXPECT_TRUE(busy[static_cast<std::size_t>(i)]);
+  }
   EXPECT_EQ(form.windowTitle(), "Namvoro!");  // back when the drop has ended
   EXPECT_NE(form.cursor().shape(), Qt::BusyCursor);
   EXPECT_EQ(fake.clipboard.text,
@@ -553,7 +567,7 @@ TEST_F(MainFormDrop, ALongDropShowsItsProgressAndEscapeStopsIt) {
   ASSERT_TRUE(DropPaths({"/D"}));
   EXPECT_TRUE(fake.clipboard.operations.empty());
   EXPECT_TRUE(form.isVisible());
-  EXPECT_EQ(fake.events.beeps, 1);
+  EXPECT_EQ(fake.sound.beeps, 1);
   EXPECT_EQ(form.Liste[0].ListCount(), 0u);
 }
 

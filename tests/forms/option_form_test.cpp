@@ -39,11 +39,7 @@ QWidget* NextTabStop(QWidget* widget) {
 
 class OptionFormTest : public ::testing::Test {
  protected:
-  OptionFormTest() {
-    platform::Services services = platform::Current();
-    services.forms = ProgramForms();
-    platform::Install(services);
-  }
+  OptionFormTest() { fake.UseForms(ProgramForms()); }
   ~OptionFormTest() override {
     if (OptionForm::IsLoaded()) CloseDialog();
   }
@@ -77,7 +73,7 @@ TEST_F(OptionFormTest, OpensFilledFromTheFlagsWithoutWritingOrRestacking) {
   EXPECT_EQ(Checked(dialog), "01010101000110");
   EXPECT_EQ(dialog.windowTitle(), "Namvoro! Optionen");
   EXPECT_EQ(fake.settings.saves, 0);
-  EXPECT_TRUE(fake.system.window_pos_calls.empty());
+  EXPECT_TRUE(fake.windowing.window_pos_calls.empty());
 }
 
 TEST_F(OptionFormTest, GroupsShowTheHighestFlagOrNoneAndTheFirstClickRebuildsAll) {
@@ -115,21 +111,21 @@ TEST_F(OptionFormTest, EveryClickSavesTheWholeString) {
   }
   EXPECT_EQ(OptionFlags[8], 1);
   EXPECT_EQ(OptionFlags[7], 0);
-  EXPECT_TRUE(fake.system.window_pos_calls.empty());
+  EXPECT_TRUE(fake.windowing.window_pos_calls.empty());
 }
 
 TEST_F(OptionFormTest, StackingButtonsRestackTheMainWindowBeforeSaving) {
   Start(nullptr);
   OptionForm& dialog = Open();
   std::vector<int> saves_at_restack;
-  fake.system.on_window_pos = [&] { saves_at_restack.push_back(fake.settings.saves); };
+  fake.windowing.on_window_pos = [&] { saves_at_restack.push_back(fake.settings.saves); };
   dialog.Opt[10]->click();
   dialog.Opt[11]->click();
-  ASSERT_EQ(fake.system.window_pos_calls.size(), 2u);
+  ASSERT_EQ(fake.windowing.window_pos_calls.size(), 2u);
   EXPECT_EQ(saves_at_restack, (std::vector<int>{0, 1}));
-  EXPECT_EQ(fake.system.window_pos_calls[0].insert_after, platform::HWND_TOPMOST);
-  EXPECT_EQ(fake.system.window_pos_calls[1].insert_after, platform::HWND_NOTOPMOST);
-  for (const auto& call : fake.system.window_pos_calls) {
+  EXPECT_EQ(fake.windowing.window_pos_calls[0].insert_after, platform::HWND_TOPMOST);
+  EXPECT_EQ(fake.windowing.window_pos_calls[1].insert_after, platform::HWND_NOTOPMOST);
+  for (const auto& call : fake.windowing.window_pos_calls) {
     EXPECT_EQ(call.hwnd, main_form.hWnd());
   }
   EXPECT_EQ(fake.settings.values[kStored], "01010101000110");
@@ -137,11 +133,11 @@ TEST_F(OptionFormTest, StackingButtonsRestackTheMainWindowBeforeSaving) {
 
 TEST_F(OptionFormTest, WithAlwaysOnTopTheDialogOpensTopmostToo) {
   Start("01010101001010");
-  ASSERT_EQ(fake.system.window_pos_calls.size(), 1u);  // the main window at start
+  ASSERT_EQ(fake.windowing.window_pos_calls.size(), 1u);  // the main window at start
   OptionForm& dialog = Open();
-  ASSERT_EQ(fake.system.window_pos_calls.size(), 2u);
-  EXPECT_EQ(fake.system.window_pos_calls[1].hwnd, dialog.hWnd());
-  EXPECT_EQ(fake.system.window_pos_calls[1].insert_after, platform::HWND_TOPMOST);
+  ASSERT_EQ(fake.windowing.window_pos_calls.size(), 2u);
+  EXPECT_EQ(fake.windowing.window_pos_calls[1].hwnd, dialog.hWnd());
+  EXPECT_EQ(fake.windowing.window_pos_calls[1].insert_after, platform::HWND_TOPMOST);
   EXPECT_EQ(fake.settings.saves, 0);
 }
 
@@ -286,10 +282,8 @@ TEST_F(OptionFormTest, AFailingSaveIsReportedOnceAndTheDialogGoesOn) {
   testing::TempDir config;
   qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.Path()));
   const std::string ini = config.MakeDir("Vostrand Software/Namvoro!.ini");
-  static platform::QtSettingsStore store;  // outlives the fixture, which may still reach it
-  platform::Services services = platform::Current();
-  services.settings = &store;
-  platform::Install(services);
+  platform::QtSettingsStore store;
+  fake.UseSettings(&store);
 
   Start(nullptr);
   EXPECT_EQ(OptionFlags[1], 1);  // started with the defaults

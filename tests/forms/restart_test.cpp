@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QProcess>
 #include <QSettings>
-#include <QThread>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -16,8 +16,10 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/as_nobody.h"
 #include "tests/support/locales.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
 namespace namvoro {
 namespace {
@@ -32,6 +34,18 @@ bool CatchesSigterm(qint64 pid) {
     }
   }
   return false;
+}
+
+// Whether the program's main thread waits in poll for its next event: its start is done and
+// its window is up (or a message of the start waits for the user).
+bool WaitsForEvents(qint64 pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  syscall >> number;
+#ifdef SYS_poll
+  if (number == SYS_poll) return true;
+#endif
+  return number == SYS_ppoll;
 }
 
 // How a run is made.
@@ -79,8 +93,9 @@ class RestartTest : public ::testing::Test {
       program.start(NAMVORO_PROGRAM, {});
     }
     EXPECT_TRUE(program.waitForStarted());
-    for (int i = 0; i < 500 && !CatchesSigterm(program.processId()); ++i) QThread::msleep(10);
-    QThread::msleep(200);  // let the window come up
+    EXPECT_TRUE(testing::WaitFor([&] { return CatchesSigterm(program.processId()); }));
+    EXPECT_TRUE(testing::WaitFor([&] { return WaitsForEvents(program.processId()); }))
+        << "the window did not come up";
     EXPECT_FALSE(program.waitForFinished(0)) << "the program ended by itself";
     if (run.while_running) run.while_running();
     ::kill(static_cast<pid_t>(program.processId()), run.signal);
@@ -210,36 +225,22 @@ TEST_F(RestartTest, StartsAndEndsCleanlyWhenTheSettingsCannotBeWritten) {
          ASSERT_EQ(mkfifo(IniPath().toLocal8Bit().constData(), 0644), 0);
        }},
   };
-  // The program, run as nobody, must reach the folders that root made.
-  std::filesystem::permissions(
-      config.Path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
-      std::filesystem::perm_options::add);
   const std::string folder = config.Path() + "/Vostrand Software";
-  const bool root = geteuid() == 0;
-  int left_out = 0;
-  for (const auto& c : cases) {
-    if (c.as_nobody && !root) {
-      ++left_out;
-      continue;
-    }
+  const int left_out = testing::RunRowsAsTheirUser(config.Path(), cases, [&](const auto& c) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(folder);
     c.make();
     const bool existed = std::filesystem::exists(folder);
     const std::string ini = IniPath().toStdString();
     const auto type = std::filesystem::status(ini).type();
-    // Only a file is read; a FIFO would wait for a writer.
-    const auto contents = [&] {
-      return std::filesystem::is_regular_file(ini) ? testing::ReadFile(ini) : std::string();
-    };
-    const std::string bytes = contents();
+    const std::string bytes = testing::ReadFile(ini);
     RunOptions run;
     run.as_nobody = c.as_nobody;
     EXPECT_EQ(RunOnce(run), 0);
     EXPECT_EQ(std::filesystem::exists(folder), existed);
     EXPECT_EQ(std::filesystem::status(ini).type(), type);
-    EXPECT_EQ(contents(), bytes);
-  }
+    EXPECT_EQ(testing::ReadFile(ini), bytes);
+  });
   if (left_out > 0) GTEST_SKIP() << left_out << " rows need root to run as the user nobody";
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/qt_system.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/temp_dir.h"
 
 namespace namvoro {
@@ -213,37 +214,23 @@ TEST_F(SettingsStoreTest, AWriteThatFailsNamesTheFileAndTheReason) {
        },
        "Unter diesem Namen steht keine gewöhnliche Datei."},
   };
-  // The writer, run as nobody, must reach the folders that root made.
-  std::filesystem::permissions(
-      config.Path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
-      std::filesystem::perm_options::add);
-  const bool root = geteuid() == 0;
-  int left_out = 0;
-  for (const auto& c : cases) {
-    if (c.as_nobody && !root) {
-      ++left_out;
-      continue;
-    }
+  const int left_out = testing::RunRowsAsTheirUser(config.Path(), cases, [&](const auto& c) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(folder);
     c.make();
     const auto type = std::filesystem::status(Ini()).type();
-    // Only a file is read; a FIFO would wait for a writer.
-    const auto contents = [&] {
-      return std::filesystem::is_regular_file(Ini()) ? testing::ReadFile(Ini()) : std::string();
-    };
-    const std::string before = contents();
+    const std::string before = testing::ReadFile(Ini());
     const WriterResult result =
         Finish(StartWriter(config.Path(), {"1", "Options=10100011000101"}, c.as_nobody));
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.output, (std::vector<std::string>{Ini(), c.reason}));
     EXPECT_EQ(std::filesystem::status(Ini()).type(), type);
-    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(testing::ReadFile(Ini()), before);
     // Reading gives the defaults, and at once.
     if (type == std::filesystem::file_type::fifo) {
       EXPECT_EQ(Get("Options", kDefaultOptions), kDefaultOptions);
     }
-  }
+  });
   if (left_out > 0) GTEST_SKIP() << left_out << " rows need root to run as the user nobody";
 }
 

@@ -21,9 +21,7 @@ int main(int argc, char* argv[]) {
   }
   namvoro::testing::FakePlatform fake;
   namvoro::platform::QtSettingsStore store;
-  namvoro::platform::Services services = namvoro::platform::Current();
-  services.settings = &store;
-  namvoro::platform::Install(services);
+  fake.UseSettings(&store);
 
   const int rounds = std::atoi(argv[1]);
   try {

@@ -21,15 +21,11 @@ const std::string kStored = "Vostrand Software|Namvoro!|Options";
 class OptionsTest : public ::testing::Test {
  protected:
   OptionsTest() {
-    forms.main_form = [this]() -> platform::Window* { return &main_window; };
-    platform::Services services = platform::Current();
-    services.forms = forms;
-    platform::Install(services);
+    fake.UseForms({[this]() -> platform::Window* { return &main_window; }, {}});
   }
 
   testing::FakePlatform fake;
   testing::FakeWindow main_window;
-  platform::Forms forms;
 };
 
 TEST_F(OptionsTest, StoredTextGivesTheFlags) {
@@ -56,12 +52,12 @@ TEST_F(OptionsTest, StoredTextGivesTheFlags) {
 
 TEST_F(OptionsTest, TopmostAtStartOnlyWhenFlag10IsOn) {
   Module1::LoadOptions();
-  EXPECT_TRUE(fake.system.window_pos_calls.empty());
+  EXPECT_TRUE(fake.windowing.window_pos_calls.empty());
 
   fake.settings.values[kStored] = "01010101001010";  // characters 11 and 12 exchanged
   Module1::LoadOptions();
-  ASSERT_EQ(fake.system.window_pos_calls.size(), 1u);
-  const auto& call = fake.system.window_pos_calls[0];
+  ASSERT_EQ(fake.windowing.window_pos_calls.size(), 1u);
+  const auto& call = fake.windowing.window_pos_calls[0];
   EXPECT_EQ(call.hwnd, main_window.hwnd);
   EXPECT_EQ(call.insert_after, platform::HWND_TOPMOST);
   EXPECT_EQ(call.flags, platform::SWP_NOSIZE | platform::SWP_NOMOVE);

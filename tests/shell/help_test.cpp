@@ -83,17 +83,17 @@ TEST_F(HelpSearchReal, ShowHelpOpensTheFoundPageInANormalWindow) {
   tmp.MakeFile("app/hilfe/index.html");
   ShowHelp();
   EXPECT_TRUE(fake.messages.shown.empty());
-  ASSERT_EQ(fake.system.shell_calls.size(), 1u);
-  EXPECT_EQ(fake.system.shell_calls[0].file, InApp("hilfe/index.html"));
-  EXPECT_EQ(fake.system.shell_calls[0].operation, "Open");
-  EXPECT_EQ(fake.system.shell_calls[0].show_cmd, 1);
+  ASSERT_EQ(fake.shell.calls.size(), 1u);
+  EXPECT_EQ(fake.shell.calls[0].file, InApp("hilfe/index.html"));
+  EXPECT_EQ(fake.shell.calls[0].operation, "Open");
+  EXPECT_EQ(fake.shell.calls[0].show_cmd, 1);
 }
 
 TEST_F(HelpSearchReal, ShowHelpWithoutPagesTellsTheUserAndOpensNothing) {
   tmp.MakeFile("app/hilfe/readme.txt");
   tmp.MakeFile("app/.index.htm");
   ShowHelp();
-  EXPECT_TRUE(fake.system.shell_calls.empty());
+  EXPECT_TRUE(fake.shell.calls.empty());
   ASSERT_EQ(fake.messages.shown.size(), 1u);
   EXPECT_EQ(fake.messages.shown[0].text,
             "Die Online-Hilfe konnte leider nicht gefunden werden ...");
@@ -194,10 +194,10 @@ TEST(ShellOpenTest, NormalModeStandsInForZeroAndOtherModesPassUnchanged) {
   for (const auto& c : cases) {
     testing::FakePlatform fake;
     ShellOpen("www.vostrand.example", c.given);
-    ASSERT_EQ(fake.system.shell_calls.size(), 1u);
-    const auto& call = fake.system.shell_calls[0];
+    ASSERT_EQ(fake.shell.calls.size(), 1u);
+    const auto& call = fake.shell.calls[0];
     EXPECT_EQ(call.show_cmd, c.passed) << c.given;
-    EXPECT_EQ(call.owner, testing::FakeSystem::kDesktop);
+    EXPECT_EQ(call.owner, testing::FakeWindowing::kDesktop);
     EXPECT_EQ(call.operation, "Open");
     EXPECT_EQ(call.file, "www.vostrand.example");
     EXPECT_EQ(call.parameters, "");

@@ -21,8 +21,8 @@ using ORBSAMMLUNG::RestoreFormPosition;
 class PlacementTest : public ::testing::Test {
  protected:
   PlacementTest() {
-    fake.system.screen_width = 15360;   // 1024 pixels
-    fake.system.screen_height = 11520;  // 768 pixels
+    fake.windowing.screen_width = 15360;   // 1024 pixels
+    fake.windowing.screen_height = 11520;  // 768 pixels
   }
   void Store(const char* top, const char* left) {
     fake.settings.values.clear();
@@ -39,8 +39,8 @@ TEST_F(PlacementTest, CentringRoundsHalfToEvenThenHalvesTowardZero) {
     double expected;
   } cases[] = {{600, 300}, {-1, 0}, {-301, -150}, {300.5, 150}, {301.5, 151}, {0, 0}};
   for (const auto& c : cases) {
-    window.width = fake.system.screen_width - c.difference;
-    window.height = fake.system.screen_height - c.difference;
+    window.width = fake.windowing.screen_width - c.difference;
+    window.height = fake.windowing.screen_height - c.difference;
     window.moves.clear();
     CenterForm(window);
     EXPECT_EQ(window.left, c.expected) << c.difference;
@@ -171,11 +171,11 @@ TEST_F(PlacementTest, SetTopmostChangesOnlyTheStacking) {
   ORBSAMMLUNG::SetTopmost(window, -1);
   ORBSAMMLUNG::SetTopmost(window, 0);
   ORBSAMMLUNG::SetTopmost(window, 7);
-  ASSERT_EQ(fake.system.window_pos_calls.size(), 3u);
+  ASSERT_EQ(fake.windowing.window_pos_calls.size(), 3u);
   const platform::HWND expected[] = {platform::HWND_TOPMOST, platform::HWND_NOTOPMOST,
                                      platform::HWND_TOPMOST};
   for (std::size_t i = 0; i < 3; ++i) {
-    const auto& call = fake.system.window_pos_calls[i];
+    const auto& call = fake.windowing.window_pos_calls[i];
     EXPECT_EQ(call.hwnd, window.hwnd);
     EXPECT_EQ(call.insert_after, expected[i]);
     EXPECT_EQ(call.x + call.y + call.cx + call.cy, 0);
@@ -185,7 +185,7 @@ TEST_F(PlacementTest, SetTopmostChangesOnlyTheStacking) {
 }
 
 TEST_F(PlacementTest, WhereProgramsCannotPlaceWindowsPositionsStayAndTopmostIsExplainedOnce) {
-  fake.system.can_place_windows = false;
+  fake.windowing.can_place_windows = false;
   Store("2340", "1200");
   const auto stored = fake.settings.values;
   window.left = -45;  // what such a window system reports: no place on the screen
@@ -210,12 +210,12 @@ TEST_F(PlacementTest, WhereProgramsCannotPlaceWindowsPositionsStayAndTopmostIsEx
   EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
   EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
   // The request still goes to the window system, which may learn it some day.
-  EXPECT_EQ(fake.system.window_pos_calls.size(), 5u);
+  EXPECT_EQ(fake.windowing.window_pos_calls.size(), 5u);
 }
 
 TEST_F(PlacementTest, KeepOnScreenMovesJustFarEnoughIntoTheWorkArea) {
   // A work area below a 600-twip panel, on a screen right of the primary one.
-  fake.system.work_area = {15360, 600, 19200, 10920};
+  fake.windowing.work_area = {15360, 600, 19200, 10920};
   const struct {
     double left, top;
     double width, height;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace namvoro::testing {
 namespace {
@@ -163,13 +164,26 @@ int FakeFileSystem::EntryAttr(const std::string& full_path) {
 }
 
 FakePlatform::FakePlatform() : previous_(platform::Current()) {
-  platform::Install({&files, &clipboard, &messages, &events, &settings, &system, {}});
+  platform::Install(
+      {&files, &clipboard, &messages, &sound, &events, &settings, &windowing, &shell, &system, {}});
   ResetProgramState();
 }
 
 void FakePlatform::UseFiles(platform::FileSystem* other) {
   platform::Services services = platform::Current();
   services.files = other != nullptr ? other : &files;
+  platform::Install(services);
+}
+
+void FakePlatform::UseSettings(platform::SettingsStore* other) {
+  platform::Services services = platform::Current();
+  services.settings = other;
+  platform::Install(services);
+}
+
+void FakePlatform::UseForms(platform::Forms forms) {
+  platform::Services services = platform::Current();
+  services.forms = std::move(forms);
   platform::Install(services);
 }
 

@@ -115,15 +115,19 @@ class RecordingMessageBox final : public platform::MessageBox {
   std::function<void()> on_show;
 };
 
+class RecordingSound final : public platform::Sound {
+ public:
+  void Beep() override { ++beeps; }
+  int beeps = 0;
+};
+
 class RecordingEventLoop final : public platform::EventLoop {
  public:
   void ProcessPendingEvents() override {
     ++yields;
     if (on_yield) on_yield();
   }
-  void Beep() override { ++beeps; }
   int yields = 0;
-  int beeps = 0;
   std::function<void()> on_yield;
 };
 
@@ -162,19 +166,14 @@ class MemorySettings final : public platform::SettingsStore {
   bool fail_saves = false;
 };
 
-// A recording stand-in for the window system, the shell and the system queries.
-class FakeSystem final : public platform::System {
+// A recording stand-in for the window system, with a screen of 1024 by 768 pixels of 15 twips.
+class FakeWindowing final : public platform::Windowing {
  public:
   struct WindowPosCall {
     platform::HWND hwnd;
     platform::HWND insert_after;
     int x, y, cx, cy;
     unsigned flags;
-  };
-  struct ShellCall {
-    platform::HWND owner;
-    std::string operation, file, parameters, directory;
-    int show_cmd;
   };
   int SetWindowPos(platform::HWND hwnd, platform::HWND insert_after, int x, int y, int cx, int cy,
                    unsigned flags) override {
@@ -183,12 +182,43 @@ class FakeSystem final : public platform::System {
     return 1;
   }
   platform::HWND GetDesktopWindow() override { return kDesktop; }
+  double ScreenWidth() override { return screen_width; }
+  double ScreenHeight() override { return screen_height; }
+  // The whole screen unless a test sets a work area.
+  platform::TwipsArea WorkArea(platform::HWND /*hwnd*/) override {
+    return work_area.width > 0 ? work_area : platform::TwipsArea{0, 0, screen_width, screen_height};
+  }
+  bool CanPlaceWindows() override { return can_place_windows; }
+
+  static constexpr platform::HWND kDesktop = 0xDE5C;
+  std::vector<WindowPosCall> window_pos_calls;
+  std::function<void()> on_window_pos;
+  double screen_width = 1024 * 15.0;
+  double screen_height = 768 * 15.0;
+  platform::TwipsArea work_area;
+  bool can_place_windows = true;
+};
+
+// Records what the desktop is asked to open.
+class FakeShell final : public platform::Shell {
+ public:
+  struct Call {
+    platform::HWND owner;
+    std::string operation, file, parameters, directory;
+    int show_cmd;
+  };
   std::intptr_t ShellExecuteA(platform::HWND owner, const std::string& operation,
                               const std::string& file, const std::string& parameters,
                               const std::string& directory, int show_cmd) override {
-    shell_calls.push_back({owner, operation, file, parameters, directory, show_cmd});
+    calls.push_back({owner, operation, file, parameters, directory, show_cmd});
     return 42;
   }
+  std::vector<Call> calls;
+};
+
+// The system queries, answered as a test sets them.
+class FakeSystem final : public platform::System {
+ public:
   int GetVersionExA(platform::OSVERSIONINFOA* info) override {
     if (!version_ok) return 0;
     info->dwMajorVersion = version.dwMajorVersion;
@@ -198,28 +228,11 @@ class FakeSystem final : public platform::System {
     return 1;
   }
   std::string AppPath() override { return app_path; }
-  double ScreenWidth() override { return screen_width; }
-  double ScreenHeight() override { return screen_height; }
-  double TwipsPerPixel() override { return twips_per_pixel; }
-  // The whole screen unless a test sets a work area.
-  platform::TwipsArea WorkArea(platform::HWND /*hwnd*/) override {
-    return work_area.width > 0 ? work_area : platform::TwipsArea{0, 0, screen_width, screen_height};
-  }
-  bool CanPlaceWindows() override { return can_place_windows; }
   platform::Date Today() override { return today; }
 
-  static constexpr platform::HWND kDesktop = 0xDE5C;
-  std::vector<WindowPosCall> window_pos_calls;
-  std::function<void()> on_window_pos;
-  std::vector<ShellCall> shell_calls;
   platform::OSVERSIONINFOA version{148, 6, 1, 7601, 2, {}};
   bool version_ok = true;
   std::string app_path = "/opt/namvoro/namvoro";
-  double screen_width = 1024 * 15.0;
-  double screen_height = 768 * 15.0;
-  double twips_per_pixel = 15.0;
-  platform::TwipsArea work_area;
-  bool can_place_windows = true;
   platform::Date today{2026, 12, 12};
 };
 
@@ -254,12 +267,19 @@ struct FakePlatform {
   // Lets `other` stand in for the scripted file system (a real one, say); nullptr brings
   // the scripted one back.
   void UseFiles(platform::FileSystem* other);
+  // Lets `other` stand in for the settings in memory (the real store, say).
+  void UseSettings(platform::SettingsStore* other);
+  // Gives the modules the program's windows, or stand-ins for them.
+  void UseForms(platform::Forms forms);
 
   FakeFileSystem files;
   RecordingClipboard clipboard;
   RecordingMessageBox messages;
+  RecordingSound sound;
   RecordingEventLoop events;
   MemorySettings settings;
+  FakeWindowing windowing;
+  FakeShell shell;
   FakeSystem system;
 
  private:

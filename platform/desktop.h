@@ -1,0 +1,83 @@
+// What the program shows and tells the user, and what the desktop hands it: clipboard,
+// message boxes, sound, the event loop, dropped data, the settings store.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace namvoro::platform {
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual void Clear() = 0;
+  // A buffer of `size` bytes for plain text (UTF-8) that SetText() then puts on the
+  // clipboard: a list of a million names is written once, straight where it goes. The
+  // clipboard stays as it is until SetText().
+  virtual char* PrepareText(std::size_t size) = 0;
+  // Puts the text prepared last on the clipboard.
+  virtual void SetText() = 0;
+};
+
+enum class MsgIcon { kNone, kInformation };
+
+class MessageBox {
+ public:
+  virtual ~MessageBox() = default;
+  // An OK-only message box. A single carriage return in `text` separates lines.
+  virtual void Show(const std::string& text, MsgIcon icon, const std::string& title) = 0;
+};
+
+class Sound {
+ public:
+  virtual ~Sound() = default;
+  virtual void Beep() = 0;
+};
+
+class EventLoop {
+ public:
+  virtual ~EventLoop() = default;
+  // Dispatches all pending window events, then returns.
+  virtual void ProcessPendingEvents() = 0;
+};
+
+// The data object of a drop.
+class DataObject {
+ public:
+  virtual ~DataObject() = default;
+  virtual bool GetFormat(int format) const = 0;
+  virtual int FilesCount() const = 0;
+  // Full path of the file with 1-based position `i`.
+  virtual std::string Files(int i) const = 0;
+};
+
+// The clipboard format of the shell's list of dropped file-system objects.
+inline constexpr int kFormatFileList = 15;
+
+// Files and folders named by full path, as on the command line: a file list like a drop's.
+class NamedFiles final : public DataObject {
+ public:
+  explicit NamedFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+  bool GetFormat(int format) const override { return format == kFormatFileList; }
+  int FilesCount() const override { return static_cast<int>(paths_.size()); }
+  std::string Files(int i) const override { return paths_.at(static_cast<std::size_t>(i - 1)); }
+
+ private:
+  std::vector<std::string> paths_;
+};
+
+// The per-user settings store: texts addressed by application, section and key.
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  // The stored text, or `default_value` when the key holds none.
+  virtual std::string GetSetting(const std::string& app, const std::string& section,
+                                 const std::string& key, const std::string& default_value) = 0;
+  // Throws PlatformError when the value cannot be written.
+  virtual void SaveSetting(const std::string& app, const std::string& section,
+                           const std::string& key, const std::string& value) = 0;
+};
+
+}  // namespace namvoro::platform
