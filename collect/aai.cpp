@@ -34,9 +34,8 @@ std::string AsDirectory(std::string_view path) {
   return dir;
 }
 
-// The names the walk takes, and goes into when they are directories: hidden ones only when
-// asked for, never names that cannot be shown. What it leaves out, it leaves out with
-// everything below.
+// Whether the walk leaves `name` out as hidden, with everything below it: a name that begins
+// with a dot, unless hidden names are asked for.
 bool Hidden(std::string_view name, bool with_hidden) {
   return !with_hidden && name.front() == '.';
 }
