@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
   ticker.stop();
 
   // The bytes as another program gets them, without a detour through UTF-16.
-  const QByteArray text = QGuiApplication::clipboard()->mimeData()->data("text/plain");
+  // A drop that failed left the clipboard empty.
+  const QMimeData* written = QGuiApplication::clipboard()->mimeData();
+  const QByteArray text = written != nullptr ? written->data("text/plain") : QByteArray();
   QFile out(QString::fromLocal8Bit(argv[3]));
   if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
     std::perror(argv[3]);

@@ -49,13 +49,14 @@ bool ListDirectory(const std::string& path, const std::string& dir,
                    bool with_hidden, bool top, DirIdSet& entered, PathArray& pending) {
   if (!listing.opened) {
     const platform::PlatformError& e = *listing.failure;
-    // A folder the user may not read yields no entries, and one deleted since it was
-    // listed is skipped; the drop reports both at its end.
+    // A folder the user may not read yields no entries, and one deleted (or made something
+    // else) since it was listed is skipped; the drop reports both at its end.
     if (e.Number() == platform::kErrPathFileAccess) {
       DropNotes().unreadable_dirs.Add(path);
       return true;
     }
-    if (e.Number() == platform::kErrFileNotFound && !top) {
+    if ((e.Number() == platform::kErrFileNotFound || e.Number() == platform::kErrPathNotFound) &&
+        !top) {
       DropNotes().vanished.Add(path);
       return true;
     }
@@ -95,8 +96,12 @@ bool ListDirectory(const std::string& path, const std::string& dir,
     }
     if ((i + 1) % kEntriesBetweenYields == 0) DoEvents();
   }
-  // Reading the listing failed after the entries it gave.
-  if (listing.failure) throw *listing.failure;
+  // Reading the listing failed after the entries it gave. A folder that opens but may not
+  // be read (some of /proc) counts as one the user may not read.
+  if (listing.failure) {
+    if (listing.failure->Number() != platform::kErrPathFileAccess) throw *listing.failure;
+    DropNotes().unreadable_dirs.Add(path);
+  }
   return true;
 }
 

@@ -127,13 +127,19 @@ TEST_F(ExpandDirectoryFake, UnreadableFolderYieldsNothingAndIsNoted) {
   fs.AddDir("/D/closed");
   fs.AddFile("/D/closed/secret");
   fs.AddFile("/D/open");
+  // One that opens and then refuses to be read, as some of /proc does.
+  fs.AddDir("/D/sealed");
   fs.FailListing("/D/closed", platform::kErrPathFileAccess);
+  fs.FailReading("/D/sealed", platform::kErrPathFileAccess);
   ExpandDirectory("/D", -1, 0);
   EXPECT_EQ(Results(FoundFiles), (Paths{"/D/open"}));
-  EXPECT_EQ(Results(FoundDirs), (Paths{"/D/closed"}));
-  EXPECT_EQ(DropNotes().unreadable_dirs.Named(), (Paths{"/D/closed"}));
+  EXPECT_EQ(Results(FoundDirs), (Paths{"/D/closed", "/D/sealed"}));
+  EXPECT_EQ(DropNotes().unreadable_dirs.Named(), (Paths{"/D/sealed", "/D/closed"}));
 
   fs.FailListing("/D/closed", platform::kErrOther);
+  EXPECT_THROW(ExpandDirectory("/D", -1, 0), platform::PlatformError);
+  fs.FailListing("/D/closed", 0);
+  fs.FailReading("/D/sealed", platform::kErrOther);
   EXPECT_THROW(ExpandDirectory("/D", -1, 0), platform::PlatformError);
 }
 

@@ -142,10 +142,14 @@ TEST_F(WalkFaults, FoldersTheUserMayNotRead) {
   tmp.MakeFile("t/zu/geheim");
   tmp.MakeFile("t/nx/g");
   tmp.MakeFile("t/nx/sub/h");
+  tmp.MakeFile("versperrt/x");
+  Link("dahinter", "../versperrt/x");
   chmod((root + "/zu").c_str(), 0333);  // no read: nothing listed, the walk goes on
   chmod((root + "/nx").c_str(), 0644);  // read, no search: names listed, nothing entered
+  // A link into a folder the user may not search: a file of its own, like a dangling one.
+  chmod((root + "/../versperrt").c_str(), 0700);
   EXPECT_EQ(InChild([&] { return Outcome(root); }, true),
-            "files: a nx/g; dirs: nx nx/sub zu; unreadable: 2 nx/sub zu");
+            "files: a dahinter nx/g; dirs: nx nx/sub zu; unreadable: 2 nx/sub zu");
 }
 
 TEST_F(WalkFaults, ATreeDeeperThanAPathCanBeLong) {
@@ -276,13 +280,17 @@ TEST(WalkFaultsFake, AnEntryThatVanishesBeforeItsAttributesAreRead) {
   fake.files.AddDir("/D");
   fake.files.AddFile("/D/weg");
   fake.files.AddFile("/D/da");
+  // A folder that is no folder any more once the walk opens it, as a link in /proc whose
+  // target changed: gone as well.
+  fake.files.AddDir("/D/ersetzt");
+  fake.files.FailListing("/D/ersetzt", platform::kErrPathNotFound);
   fake.files.before_entry_attr = [&](const std::string& path) {
     if (path == "/D/weg") fake.files.Remove(path);
   };
   ExpandDirectory("/D", -1, 0);
   ASSERT_EQ(AAI::FoundFiles.UBound(), 1u);
   EXPECT_EQ(AAI::FoundFiles[1], "/D/da");
-  EXPECT_EQ(DropNotes().vanished.Named(), std::vector<std::string>{"/D/weg"});
+  EXPECT_EQ(DropNotes().vanished.Named(), (std::vector<std::string>{"/D/weg", "/D/ersetzt"}));
 }
 
 }  // namespace

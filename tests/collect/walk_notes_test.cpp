@@ -23,6 +23,14 @@ TEST(WalkNotesText, NothingToSayOrOnePartPerKindWithTheFirstFewNamed) {
             std::string::npos)
       << text;
 
+  notes.vanished.Add("/a/tmp1");
+  notes.vanished.Add("/a/tmp2");
+  const std::string with_vanished = WalkNotesText(notes);
+  EXPECT_TRUE(with_vanished.ends_with(
+      "\r\r2 Einträge sind während des Sammelns verschwunden und fehlen in der Liste:\r/a/tmp1\r"
+      "/a/tmp2\rEin anderes Programm hat sie gelöscht, umbenannt oder verschoben."))
+      << with_vanished;
+
   notes.Clear();
   EXPECT_EQ(WalkNotesText(notes), "");
 }

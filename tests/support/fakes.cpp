@@ -91,7 +91,9 @@ const std::string& FakeFileSystem::Dir() {
   name_.clear();
   if (listing_ == nullptr) return name_;
   if (next_child_ == listing_->children.size()) {
+    const int read_error = listing_->read_error;
     listing_ = nullptr;
+    if (read_error != 0) Fail(read_error, listed.back());
     return name_;
   }
   name_ = listing_->children[next_child_++];
@@ -146,6 +148,7 @@ platform::Listing FakeFileSystem::SlowListing(const std::string& path) {
       }
       listing.Add(name, attr);
     }
+    if (node.read_error != 0) Fail(node.read_error, path);
   } catch (const platform::PlatformError& e) {
     listing.failure = e;
   }

@@ -28,6 +28,8 @@ class FakeFileSystem final : public platform::FileSystem {
   void AddDirLink(const std::string& path, const std::string& target);
   void FailAttr(const std::string& path, int number) { nodes_.at(path).attr_error = number; }
   void FailListing(const std::string& path, int number) { nodes_.at(path).list_error = number; }
+  // The directory opens and yields its children, then reading it further fails.
+  void FailReading(const std::string& path, int number) { nodes_.at(path).read_error = number; }
   // Deletes a node; listings that already hold its name still yield it.
   void Remove(const std::string& path) { nodes_.erase(path); }
   // Called before each attribute read of a listed entry, with its full path.
@@ -61,6 +63,7 @@ class FakeFileSystem final : public platform::FileSystem {
     int attr_error = 0;
     int list_error = 0;
     std::uint64_t inode = 0;
+    int read_error = 0;
   };
   void Add(const std::string& path, Node node);
   const Node& Find(const std::string& path) const;
