@@ -145,6 +145,8 @@ TEST(OddNamesForReal, AFolderOfNamesThatLinuxAllowsTheOneThatIsNoTextIsNamedAfte
   EXPECT_TRUE(message->contains(QString::fromStdString(tree.Path()) + "/Namen/kaputt\\xFF.txt"))
       << message->toStdString();
   EXPECT_TRUE(program.AnswerMessageBox());
+  // One message for the whole drop.
+  EXPECT_FALSE(program.AnswerMessageBox(1500));
   EXPECT_EQ(program.End(), 0);
 }
 
