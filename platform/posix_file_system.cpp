@@ -32,13 +32,13 @@ std::string BaseName(const std::string& path) {
 }
 
 // Attributes through stat(); a link whose target cannot be reached (dangling, a loop, or
-// behind a folder the user may not search, as /proc/1/cwd is) counts as a file of its own.
-// Returns -1 with errno set on failure.
+// one the user may not follow, as /proc/1/cwd or /proc/self/map_files/*) counts as a file
+// of its own. Returns -1 with errno set on failure.
 int StatAttr(int dirfd, const char* name, bool dot_name) {
   struct stat st;
   if (fstatat(dirfd, name, &st, 0) == 0) return AttrFromMode(st.st_mode, dot_name);
   const int err = errno;
-  if (err == ENOENT || err == ELOOP || err == EACCES) {
+  if (err == ENOENT || err == ELOOP || err == EACCES || err == EPERM) {
     if (fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
       return AttrFromMode(st.st_mode, dot_name);
     }

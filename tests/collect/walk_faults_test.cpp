@@ -150,6 +150,11 @@ TEST_F(WalkFaults, FoldersTheUserMayNotRead) {
   chmod((root + "/../versperrt").c_str(), 0700);
   EXPECT_EQ(InChild([&] { return Outcome(root); }, true),
             "files: a dahinter nx/g; dirs: nx nx/sub zu; unreadable: 2 nx/sub zu");
+  // Links that the system lets the user see but not follow (EPERM): files of their own.
+  const std::string mappings = InChild([] { return Outcome("/proc/self/map_files"); }, true);
+  EXPECT_TRUE(mappings.starts_with("files: ") && mappings.ends_with("; dirs: ") &&
+              mappings != "files: ; dirs: ")
+      << mappings;
 }
 
 TEST_F(WalkFaults, ATreeDeeperThanAPathCanBeLong) {
