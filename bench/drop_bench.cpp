@@ -1,7 +1,8 @@
 // Runs the real drop pipeline once, as the program does, and writes what reached the
 // clipboard to a file:  drop_bench <folder> <option string> <output file> [KEY=VALUE ...]
 // Each KEY=VALUE is a further setting stored before the start (LineBreak=LF, ...). Prints the
-// number of lines and the longest time the event loop waited for a turn.
+// number of lines and the longest time the event loop waited for a turn: in all, and the
+// program's own part of it, without the time in which the whole machine stood still.
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -16,6 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "bench/machine_pauses.h"
 
 #include "forms/main_form.h"
 #include "forms/program_services.h"
@@ -50,14 +54,18 @@ int main(int argc, char** argv) {
   form.Form_Load();
   form.show();
 
-  // The longest wait of a timer that wants to run every millisecond: how long the window
-  // would not have answered.
-  QElapsedTimer since_last_turn;
-  qint64 longest_gap_ms = 0;
+  // The waits of a timer that wants to run every millisecond: how long the window would not
+  // have answered.
+  using Clock = MachinePauses::Clock;
+  Clock::time_point last_turn;
+  std::vector<MachinePauses::Span> waits;  // those longer than a few milliseconds
   QTimer ticker;
   ticker.setInterval(1);
-  QObject::connect(&ticker, &QTimer::timeout,
-                   [&] { longest_gap_ms = std::max(longest_gap_ms, since_last_turn.restart()); });
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    const Clock::time_point now = Clock::now();
+    if (now - last_turn > std::chrono::milliseconds(5)) waits.push_back({last_turn, now});
+    last_turn = now;
+  });
 
   // For the waits, the window is up and painted before anything is dropped, as it is for a
   // user; the first paint is no wait of the drop's.
@@ -82,10 +90,13 @@ int main(int argc, char** argv) {
   QMimeData dropped;
   dropped.setUrls({QUrl::fromLocalFile(QDir(QString::fromLocal8Bit(argv[1])).absolutePath())});
   const namvoro::platform::DroppedData data(dropped);
-  since_last_turn.start();
+  MachinePauses machine;
+  const bool pauses_told_apart = machine.Start();
+  last_turn = Clock::now();
   ticker.start();
   form.RunDrop(data);
   ticker.stop();
+  const std::vector<MachinePauses::Span> pauses = machine.Stop();
 
   // The bytes as another program gets them, without a detour through UTF-16.
   // A drop that failed left the clipboard empty.
@@ -102,7 +113,23 @@ int main(int argc, char** argv) {
        ++p) {
     ++lines;
   }
-  std::printf("%lld lines, longest wait of the event loop %lld ms\n", lines,
-              static_cast<long long>(longest_gap_ms));
+  const auto ms = [](Clock::duration d) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+  };
+  Clock::duration longest{}, longest_own{}, longest_pause{};
+  for (const MachinePauses::Span& wait : waits) {
+    longest = std::max(longest, wait.end - wait.begin);
+    longest_own = std::max(longest_own, wait.end - wait.begin - Within(wait, pauses));
+  }
+  for (const MachinePauses::Span& pause : pauses) {
+    longest_pause = std::max(longest_pause, pause.end - pause.begin);
+  }
+  std::printf("%lld lines, longest wait of the event loop %lld ms, the program's own %lld ms",
+              lines, ms(longest), ms(longest_own));
+  if (pauses_told_apart) {
+    std::printf(" (the whole machine stood still for up to %lld ms)\n", ms(longest_pause));
+  } else {
+    std::printf(" (pauses of the whole machine not told apart: that needs root)\n");
+  }
   return 0;
 }

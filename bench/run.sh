@@ -2,7 +2,8 @@
 # Times the drop pipeline against find (and bfs and fd, the parallel walkers) on reference
 # trees of 100,000 and 1,000,000 entries, side by side in one run: medians, the ratio to
 # `find T`, peak memory per entry, and the longest time the window waited for the event
-# loop. Warm cache first; then, when run as root, cold: the page cache is dropped before each
+# loop (in all, and the program's own part without the pauses of the whole machine, which
+# only root can tell apart). Warm cache first; then, when run as root, cold: the page cache is dropped before each
 # cold run.
 #   bench/run.sh [runs]        (default 5; trees are kept in $BENCH_DIR, default /tmp/namvoro-bench)
 set -euo pipefail
@@ -23,8 +24,12 @@ fi
 drop_cache() { sync; echo 3 >/proc/sys/vm/drop_caches; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-# The longest wait of the event loop during one drop: bench_drop prints it.
-gap_of() { sed -n 's/.*event loop \([0-9]*\) ms/\1/p'; }
+# The longest wait of the event loop during one drop, in all and the program's own part of it
+# (without the pauses of the whole machine, which a virtual machine's host makes): bench_drop
+# prints them, and the longest pause of the machine.
+wait_of() { sed -n 's/.*event loop \([0-9]*\) ms.*/\1/p'; }
+own_wait_of() { sed -n "s/.*the program's own \([0-9]*\) ms.*/\1/p"; }
+pause_of() { sed -n 's/.*stood still for up to \([0-9]*\) ms.*/\1/p'; }
 
 for size in 100000 1000000; do
   tree="$dir/t$size"
@@ -74,7 +79,10 @@ for size in 100000 1000000; do
     declare -A times memory
     for name in "${run_names[@]}"; do times[$name]=""; memory[$name]=0; done
     [ "$mode" = warm ] && find "$tree" >/dev/null
-    longest_gap=0
+    longest_wait=0
+    longest_own_wait=0
+    longest_pause=0
+    told_apart=1
     for ((i = 0; i < runs; i++)); do
       for name in "${run_names[@]}"; do
         [ "$mode" = cold ] && drop_cache
@@ -84,8 +92,14 @@ for size in 100000 1000000; do
       done
       for opts in 10100011000110 01100011000110; do
         [ "$mode" = cold ] && drop_cache
-        gap=$(NAMVORO_BENCH_SETTLE=1 "$bin/bench_drop" "$tree" "$opts" /dev/null 2>/dev/null | gap_of)
-        ((gap > longest_gap)) && longest_gap=$gap
+        said=$(NAMVORO_BENCH_SETTLE=1 "$bin/bench_drop" "$tree" "$opts" /dev/null 2>/dev/null)
+        wait=$(wait_of <<<"$said")
+        own_wait=$(own_wait_of <<<"$said")
+        pause=$(pause_of <<<"$said")
+        [ -z "$pause" ] && told_apart=0 && pause=0
+        ((wait > longest_wait)) && longest_wait=$wait
+        ((own_wait > longest_own_wait)) && longest_own_wait=$own_wait
+        ((pause > longest_pause)) && longest_pause=$pause
       done
     done
 
@@ -100,11 +114,18 @@ for size in 100000 1000000; do
         -v e="${per_entry[$name]}" \
         'BEGIN { printf "  %-50s %7.3f s  %5.2f x find T  %7.1f MiB  %6d bytes/entry\n", ENVIRON["LABEL"], m, r, k / 1024, e }'
     done
-    echo "  longest wait of the event loop during the drops ($mode): $longest_gap ms"
+    echo "  longest wait of the event loop during the drops ($mode): $longest_wait ms in all," \
+      "$longest_own_wait ms the program's own"
+    if [ "$told_apart" -eq 1 ]; then
+      echo "  (the whole machine stood still for up to $longest_pause ms during the drops)"
+    else
+      echo "  (pauses of the whole machine not told apart, as that needs root: all counts as the program's)"
+    fi
     # The goals, for the large tree.
     if [ "$size" -eq 1000000 ]; then
       check() { if awk "BEGIN { exit !($2) }"; then echo "  goal met:    $1"; else echo "  goal missed: $1"; fi; }
-      check "longest wait of the event loop at most 50 ms ($longest_gap ms)" "$longest_gap <= 50"
+      check "the program's own longest wait of the event loop at most 50 ms ($longest_own_wait ms)" \
+        "$longest_own_wait <= 50"
       if [ "$mode" = warm ]; then
         check "unsorted at most 1.0 x find (${ratio[full]})" "${ratio[full]} <= 1.0"
         check "sorted at most 2.5 x find (${ratio[sorted]})" "${ratio[sorted]} <= 2.5"

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -72,6 +74,8 @@ constexpr std::size_t kKeyLevels = 64;
 
 // How long the window's thread waits for a listing before it yields again.
 constexpr std::chrono::milliseconds kWaitBetweenYields{10};
+// How long the window's thread waits for the lock before it yields and tries again.
+constexpr std::chrono::milliseconds kWaitForTheLock{2};
 
 // Listings read from the cache that the walk waits for, at least, once it has had to wait:
 // each wait costs two switches of threads, and the walk goes through a listing much faster
@@ -136,9 +140,13 @@ struct ListingReader::Shared {
   platform::ListingFunction lister;
   std::function<bool(std::string_view)> walks_into;
 
-  std::mutex mutex;
-  std::condition_variable work;   // for the workers: something to read, or the end
-  std::condition_variable ready;  // for the walk: what it waits for was read
+  // The window's thread never waits long for the lock: a worker that holds it can lose its
+  // core to the many others that read, for longer than the window may stand still. So the
+  // walk takes it with a time limit and yields between tries, and learns that what it waits
+  // for was read through a semaphore, which it waits on without the lock.
+  std::timed_mutex mutex;
+  std::condition_variable_any work;    // for the workers: something to read, or the end
+  std::counting_semaphore<> ready{0};  // for the walk: what it waits for was read
   // Where a directory comes in the walk's order: the positions from the last subdirectory
   // on each level down to it, compared level by level (the walk takes the last subdirectory
   // found first). Cut after kKeyLevels levels, which keeps it small in a tree thousands of
@@ -217,7 +225,7 @@ struct ListingReader::Shared {
     if (awaited_read &&
         (read_while_awaited >= kReadsPerWakeup || most_reading == kReadsInFlight || !MayRead())) {
       awaited.clear();
-      ready.notify_one();
+      ready.release();
     }
   }
 
@@ -248,7 +256,7 @@ struct ListingReader::Shared {
     std::unique_lock lock(shared->mutex);
     bool given_way = false;
     for (;;) {
-      if (!given_way && shared->most_reading == kReadsInFlight) {
+      if (!given_way && (std::getenv("GIVEWAY_ALL") || shared->most_reading == kReadsInFlight)) {
         given_way = true;
         lock.unlock();
         GiveWayToTheWindow();
@@ -388,7 +396,11 @@ platform::Listing ListingReader::Take(const std::string& path) {
   Shared& shared = *shared_;
   auto found = shared.received.find(path);
   if (found == shared.received.end() || shared.taken.size() >= kTakenPerSettling) {
-    std::unique_lock lock(shared.mutex);
+    std::unique_lock lock(shared.mutex, std::defer_lock);
+    const auto lock_yielding = [&] {
+      while (!lock.try_lock_for(kWaitForTheLock)) DoEvents();
+    };
+    lock_yielding();
     shared.Settle(shared_);
     found = shared.received.find(path);
     if (found == shared.received.end() &&
@@ -398,18 +410,18 @@ platform::Listing ListingReader::Take(const std::string& path) {
       Shared::Wake(shared_, 1);
     }
     while (found == shared.received.end()) {
+      // A wakeup left over from an earlier wait.
+      while (shared.ready.try_acquire()) {
+      }
+      shared.awaited = path;
+      shared.read_while_awaited = 0;
+      shared.awaited_read = false;
       lock.unlock();
       shared.settled.clear();
       shared.settled_states.clear();
       DoEvents();
-      lock.lock();
-      shared.Settle(shared_);
-      found = shared.received.find(path);
-      if (found != shared.received.end()) break;
-      shared.awaited = path;
-      shared.read_while_awaited = 0;
-      shared.awaited_read = false;
-      shared.ready.wait_for(lock, kWaitBetweenYields);
+      shared.ready.try_acquire_for(kWaitBetweenYields);
+      lock_yielding();
       shared.awaited.clear();
       shared.Settle(shared_);
       found = shared.received.find(path);
