@@ -8,7 +8,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <semaphore>
@@ -256,7 +255,7 @@ struct ListingReader::Shared {
     std::unique_lock lock(shared->mutex);
     bool given_way = false;
     for (;;) {
-      if (!given_way && (std::getenv("GIVEWAY_ALL") || shared->most_reading == kReadsInFlight)) {
+      if (!given_way && shared->most_reading == kReadsInFlight) {
         given_way = true;
         lock.unlock();
         GiveWayToTheWindow();
