@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
   });
 
   // For the waits, the window is up and painted before anything is dropped, as it is for a
-  // user; the first paint is no wait of the drop's.
-  if (std::getenv("NAMVORO_BENCH_SETTLE") != nullptr) {
+  // user; the first paint is no wait of the drop's. The machine's pauses are watched then
+  // only, as the watching threads take turns on every core and would cost a timed run.
+  const bool for_the_waits = std::getenv("NAMVORO_BENCH_SETTLE") != nullptr;
+  if (for_the_waits) {
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
   dropped.setUrls({QUrl::fromLocalFile(QDir(QString::fromLocal8Bit(argv[1])).absolutePath())});
   const namvoro::platform::DroppedData data(dropped);
   MachinePauses machine;
-  const bool pauses_told_apart = machine.Start();
+  const bool pauses_told_apart = for_the_waits && machine.Start();
   last_turn = Clock::now();
   ticker.start();
   form.RunDrop(data);
@@ -124,8 +126,12 @@ int main(int argc, char** argv) {
   for (const MachinePauses::Span& pause : pauses) {
     longest_pause = std::max(longest_pause, pause.end - pause.begin);
   }
-  std::printf("%lld lines, longest wait of the event loop %lld ms, the program's own %lld ms",
-              lines, ms(longest), ms(longest_own));
+  std::printf("%lld lines, longest wait of the event loop %lld ms", lines, ms(longest));
+  if (!for_the_waits) {
+    std::printf("\n");
+    return 0;
+  }
+  std::printf(", the program's own %lld ms", ms(longest_own));
   if (pauses_told_apart) {
     std::printf(" (the whole machine stood still for up to %lld ms)\n", ms(longest_pause));
   } else {

@@ -17,11 +17,7 @@ namespace namvoro::platform {
 class QtClipboard final : public Clipboard {
  public:
   void Clear() override;
-  char* PrepareText(std::size_t size) override;
-  void SetText() override;
-
- private:
-  QByteArray prepared_;
+  void SetText(TextBuffer text) override;
 };
 
 class QtMessageBox final : public MessageBox {

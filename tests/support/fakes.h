@@ -89,15 +89,10 @@ class FakeFileSystem final : public platform::FileSystem {
 class RecordingClipboard final : public platform::Clipboard {
  public:
   void Clear() override { operations.push_back("clear"); }
-  char* PrepareText(std::size_t size) override {
-    prepared.assign(size, '\0');
-    return prepared.data();
-  }
-  void SetText() override {
+  void SetText(platform::TextBuffer set) override {
     operations.push_back("set");
-    text = std::move(prepared);
+    text.assign(set.data() != nullptr ? set.data() : "", set.size());
   }
-  std::string prepared;
   std::vector<std::string> operations;
   std::string text;
 };
