@@ -73,8 +73,10 @@ constexpr std::size_t kKeyLevels = 64;
 
 // How long the window's thread waits for a listing before it yields again.
 constexpr std::chrono::milliseconds kWaitBetweenYields{10};
-// How long the window's thread waits for the lock before it yields and tries again.
+// How long the window's thread tries for the lock before it yields, and how long it sleeps
+// between two tries.
 constexpr std::chrono::milliseconds kWaitForTheLock{2};
+constexpr std::chrono::microseconds kBetweenTries{100};
 
 // Listings read from the cache that the walk waits for, at least, once it has had to wait:
 // each wait costs two switches of threads, and the walk goes through a listing much faster
@@ -141,10 +143,10 @@ struct ListingReader::Shared {
 
   // The window's thread never waits long for the lock: a worker that holds it can lose its
   // core to the many others that read, for longer than the window may stand still. So the
-  // walk takes it with a time limit and yields between tries, and learns that what it waits
-  // for was read through a semaphore, which it waits on without the lock.
-  std::timed_mutex mutex;
-  std::condition_variable_any work;    // for the workers: something to read, or the end
+  // walk only tries to take it and yields now and then between tries, and learns that what
+  // it waits for was read through a semaphore, which it waits on without the lock.
+  std::mutex mutex;
+  std::condition_variable work;        // for the workers: something to read, or the end
   std::counting_semaphore<> ready{0};  // for the walk: what it waits for was read
   // Where a directory comes in the walk's order: the positions from the last subdirectory
   // on each level down to it, compared level by level (the walk takes the last subdirectory
@@ -397,7 +399,13 @@ platform::Listing ListingReader::Take(const std::string& path) {
   if (found == shared.received.end() || shared.taken.size() >= kTakenPerSettling) {
     std::unique_lock lock(shared.mutex, std::defer_lock);
     const auto lock_yielding = [&] {
-      while (!lock.try_lock_for(kWaitForTheLock)) DoEvents();
+      for (auto since = std::chrono::steady_clock::now(); !lock.try_lock();) {
+        std::this_thread::sleep_for(kBetweenTries);
+        if (std::chrono::steady_clock::now() - since >= kWaitForTheLock) {
+          DoEvents();
+          since = std::chrono::steady_clock::now();
+        }
+      }
     };
     lock_yielding();
     shared.Settle(shared_);
