@@ -20,6 +20,8 @@ packages=(
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # a desktop's font setting, through a real platform theme
   qt6ct
+  # a folder whose listing hangs: a FUSE file system in Python, and the tool that unmounts it
+  python3-fusepy fuse3
 )
 packages+=("$@")
 
