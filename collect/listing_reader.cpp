@@ -39,7 +39,7 @@ constexpr std::chrono::milliseconds kLongWait{2};
 // The recent reads: past this many, the counts are halved, the older reads fading out.
 constexpr std::size_t kRecentReads = 512;
 // How far a worker lowers its priority once reads come from the disk.
-constexpr int kGivenWay = 5;
+constexpr int kGivenWay = 10;
 
 // Lowers the calling thread's claim on a core below the window's: with many reads in
 // flight, many threads wake at once as the disk answers, and the window's thread must not
