@@ -14,7 +14,6 @@
 #include <exception>
 #include <future>
 #include <mutex>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -36,6 +35,8 @@ constexpr std::size_t kYieldEvery = 8192;
 constexpr std::size_t kKeysBetweenYields = 2048;
 // How long the window's thread waits for the other threads' keys before it yields again.
 constexpr std::chrono::milliseconds kWaitBetweenYields{10};
+// Bytes of an unsorted list's text copied between two yields.
+constexpr std::size_t kCopyPiece = std::size_t{8} << 20;
 
 // The locale whose collation orders the sorted list, as the user's environment names it.
 icu::Locale CollationLocale() {
@@ -351,27 +352,24 @@ void NameList::Order() {
   ordered_ = true;
 }
 
-platform::TextBuffer NameList::TakeText() {
-  std::size_t size = 0;
+void NameList::WriteText(char* out) {
   if (!sorted_) {
-    // The buffer is the text as it stands.
-    char* text = entries_.TakeText(size);
-    Clear();
-    return platform::TextBuffer(text, size);
+    // In pieces, with a turn of the event loop between them.
+    const std::string_view text = entries_.Text();
+    for (std::size_t at = 0; at < text.size(); at += kCopyPiece) {
+      const std::size_t n = std::min(kCopyPiece, text.size() - at);
+      std::memcpy(out + at, text.data() + at, n);
+      if (at + n < text.size()) DoEvents();
+    }
+    return;
   }
   Order();
-  size = entries_.Text().size();
-  platform::TextBuffer text(static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1))), size);
-  if (text.data() == nullptr) throw std::bad_alloc();
-  char* out = const_cast<char*>(text.data());
   for (std::size_t k = 0; k < ListCount(); ++k) {
     const std::string_view stored = entries_[order_[k] + 1];
     std::memcpy(out, stored.data(), stored.size());
     out += stored.size();
     if ((k + 1) % kYieldEvery == 0) DoEvents();
   }
-  Clear();
-  return text;
 }
 
 void NameList::Clear() {

@@ -12,7 +12,6 @@
 
 #include "collect/entry_format.h"
 #include "collect/path_array.h"
-#include "platform/desktop.h"
 
 U_NAMESPACE_BEGIN
 class Collator;
@@ -46,10 +45,10 @@ class NameList {
   std::size_t ListCount() const { return entries_.UBound(); }
   // Entry `k` (0-based) in the list's order.
   std::string_view List(std::size_t k);
-  // Hands over the text of all entries in the list's order, each followed by its line end,
-  // and empties the list. A stop while the text of a sorted list is put together leaves the
-  // list as it was.
-  platform::TextBuffer TakeText();
+  // Size of the text of all entries, each followed by its line end.
+  std::size_t TextSize() const { return entries_.Text().size(); }
+  // Writes that text, in the list's order, to `out` (TextSize() bytes).
+  void WriteText(char* out);
   void Clear();
 
  private:

@@ -52,20 +52,6 @@ class RawVector {
     size_ += n;
   }
   void Resize(std::size_t n) { size_ = n; }  // only to shrink
-  // Hands over the values, in memory from malloc that the caller frees, and empties the
-  // array.
-  T* Detach() {
-    if (size_ < capacity_) {
-      // Shrinking a large block moves no bytes.
-      if (void* fitted = std::realloc(data_, size_ * sizeof(T)); fitted != nullptr) {
-        data_ = static_cast<T*>(fitted);
-      }
-    }
-    T* data = data_;
-    data_ = nullptr;
-    size_ = capacity_ = 0;
-    return data;
-  }
   // Empties the array and gives its memory back.
   void Release() {
     std::free(data_);
@@ -116,14 +102,6 @@ class PathArray {
   }
   // All texts one after the other.
   std::string_view Text() const { return std::string_view(text_.data(), text_.size()); }
-  // Hands over all texts one after the other, `size` bytes in memory from malloc that the
-  // caller frees, and empties the array.
-  char* TakeText(std::size_t& size) {
-    size = text_.size();
-    char* text = text_.Detach();
-    Reset();
-    return text;
-  }
 
  private:
   RawVector<char> text_;

@@ -344,11 +344,13 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
     }
     DoEvents();
   }
-  // The list's text goes to the clipboard as it is, without a copy; a stop while a sorted
-  // list's text is put together leaves the clipboard as it was.
-  platform::TextBuffer text = CurrentList().TakeText();
+  NameList& list = CurrentList();
+  // The text is written where the clipboard keeps it; a stop while it is written leaves the
+  // clipboard as it was.
+  list.WriteText(services.clipboard->PrepareText(list.TextSize()));
   services.clipboard->Clear();
-  services.clipboard->SetText(std::move(text));
+  services.clipboard->SetText();
+  list.Clear();
   services.sound->Beep();
   SetBorder(false);
 }

@@ -3,38 +3,22 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace namvoro::platform {
 
-// Text in memory from malloc, owned by whoever holds it: a list of a million names goes to the
-// clipboard without a copy.
-class TextBuffer {
- public:
-  TextBuffer() = default;
-  // Takes over `data`, `size` bytes from malloc.
-  TextBuffer(char* data, std::size_t size) : data_(data), size_(size) {}
-  const char* data() const { return data_.get(); }
-  std::size_t size() const { return size_; }
-
- private:
-  struct Free {
-    void operator()(char* data) const { std::free(data); }
-  };
-  std::unique_ptr<char, Free> data_;
-  std::size_t size_ = 0;
-};
-
 class Clipboard {
  public:
   virtual ~Clipboard() = default;
   virtual void Clear() = 0;
-  // Puts `text` (UTF-8) on the clipboard, which keeps it as it is rather than a copy.
-  virtual void SetText(TextBuffer text) = 0;
+  // A buffer of `size` bytes for plain text (UTF-8) that SetText() then puts on the
+  // clipboard: a list of a million names is written once, straight where it goes. The
+  // clipboard stays as it is until SetText().
+  virtual char* PrepareText(std::size_t size) = 0;
+  // Puts the text prepared last on the clipboard.
+  virtual void SetText() = 0;
 };
 
 enum class MsgIcon { kNone, kInformation };

@@ -19,35 +19,17 @@ void QtClipboard::Clear() {
   QGuiApplication::clipboard()->clear();
 }
 
-namespace {
+char* QtClipboard::PrepareText(std::size_t size) {
+  prepared_ = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+  return prepared_.data();
+}
 
-// Plain text that the clipboard hands out as it is: as UTF-8 bytes, which is what other
-// programs ask for, so that a million names are neither copied nor make the detour through
-// UTF-16 and back.
-class PlainText final : public QMimeData {
- public:
-  explicit PlainText(TextBuffer text) : text_(std::move(text)) {}
-  QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-  bool hasFormat(const QString& mime_type) const override {
-    return mime_type == QLatin1String("text/plain");
-  }
-
- protected:
-  QVariant retrieveData(const QString& mime_type, QMetaType type) const override {
-    if (!hasFormat(mime_type)) return {};
-    const auto size = static_cast<qsizetype>(text_.size());
-    if (type.id() == QMetaType::QString) return QString::fromUtf8(text_.data(), size);
-    return QByteArray::fromRawData(text_.data(), size);
-  }
-
- private:
-  TextBuffer text_;
-};
-
-}  // namespace
-
-void QtClipboard::SetText(TextBuffer text) {
-  QGuiApplication::clipboard()->setMimeData(new PlainText(std::move(text)));
+void QtClipboard::SetText() {
+  // Given as UTF-8 bytes, which is what other programs ask for: a million names never make
+  // the detour through UTF-16 and back.
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/plain"), std::exchange(prepared_, QByteArray()));
+  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void QtMessageBox::Show(const std::string& text, MsgIcon icon, const std::string& title) {

@@ -17,7 +17,11 @@ namespace namvoro::platform {
 class QtClipboard final : public Clipboard {
  public:
   void Clear() override;
-  void SetText(TextBuffer text) override;
+  char* PrepareText(std::size_t size) override;
+  void SetText() override;
+
+ private:
+  QByteArray prepared_;
 };
 
 class QtMessageBox final : public MessageBox {

@@ -17,11 +17,11 @@
 namespace namvoro {
 namespace {
 
-// The clipboard text of the list, which the list hands over.
+// The clipboard text of the list.
 std::string TextOf(NameList& list) {
-  const platform::TextBuffer text = list.TakeText();
-  EXPECT_EQ(list.ListCount(), 0u);
-  return std::string(text.data() != nullptr ? text.data() : "", text.size());
+  std::string text(list.TextSize(), '\0');
+  list.WriteText(text.data());
+  return text;
 }
 
 std::vector<std::string> Entries(NameList& list) {
@@ -79,8 +79,8 @@ TEST_F(NameListTest, LineEndsNaturalOrderAndQuotedEntries) {
   for (const bool sorted : {false, true}) {
     NameList list(sorted);
     AddAll(list, {"/a/b", "/a/a"}, lf);
-    EXPECT_EQ(list.List(0), sorted ? "a" : "b");  // an entry is read without its line end
     EXPECT_EQ(TextOf(list), sorted ? "a\nb\n" : "b\na\n");
+    EXPECT_EQ(list.List(0), sorted ? "a" : "b");  // an entry is read without its line end
   }
 
   const std::vector<std::string> parts = {"/m/Teil 10", "/m/teil 2", "/m/Teil 1",

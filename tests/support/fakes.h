@@ -89,10 +89,15 @@ class FakeFileSystem final : public platform::FileSystem {
 class RecordingClipboard final : public platform::Clipboard {
  public:
   void Clear() override { operations.push_back("clear"); }
-  void SetText(platform::TextBuffer set) override {
-    operations.push_back("set");
-    text.assign(set.data() != nullptr ? set.data() : "", set.size());
+  char* PrepareText(std::size_t size) override {
+    prepared.assign(size, '\0');
+    return prepared.data();
   }
+  void SetText() override {
+    operations.push_back("set");
+    text = std::move(prepared);
+  }
+  std::string prepared;
   std::vector<std::string> operations;
   std::string text;
 };
