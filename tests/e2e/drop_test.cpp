@@ -176,28 +176,33 @@ TEST(OddNamesForReal, CtrlVOfAPathThatAFileManagerCouldNotDecode) {
   EXPECT_EQ(program.End(), 0);
 }
 
-// Folders full of links that lead back and across: each walk ends within seconds, with
-// memory in proportion to what is there. /sys gives its list; /proc gives its list or, where
-// another user's process may not be looked into, says so.
+// Folders full of links that lead back and across: each walk ends, with memory in proportion
+// to what is there. Both give their list; /proc also says which folders it could not read
+// where another user's process may not be looked into.
 TEST(HostileTreesForReal, SysAndProcEndWithBoundedMemory) {
   for (const QString folder : {"/sys", "/proc"}) {
     SCOPED_TRACE(folder.toStdString());
     Program program;
     program.StoreSetting("Options", "10100011000110");  // full paths, drop order, expanded
     program.Start();
+    const long idle = program.PeakMemoryKiB();
     TheDesktop().SetClipboard(kOldText);
     DragToPicture(program, {folder});
     EXPECT_TRUE(WaitFor(
         [&] { return program.MessageBox().has_value() || TheDesktop().Clipboard() != kOldText; },
-        120000));
+        540000));
     while (program.AnswerMessageBox(3000)) {
     }
     const auto text = TheDesktop().Clipboard().value_or("");
-    if (folder == "/sys") {
-      EXPECT_TRUE(text.startsWith("/sys\r\n/sys/")) << text.left(200).constData();
-      EXPECT_GT(text.count('\n'), 1000);
-    }
-    EXPECT_LT(program.PeakMemoryKiB(), 1024 * 1024);
+    EXPECT_TRUE(text.startsWith((folder + "\r\n" + folder + "/").toUtf8()))
+        << text.left(200).constData();
+    // What /proc holds differs from machine to machine: each process's root and working
+    // folder lead to / and on through the whole file system. So memory is held to the size of
+    // the list it gave (2 KiB a line, room for a sanitizer's own), and time to what the test
+    // tier allows.
+    const qsizetype lines = text.count('\n');
+    EXPECT_GT(lines, 1000);
+    EXPECT_LT(program.PeakMemoryKiB(), idle + 256 * 1024 + 2 * lines) << lines << " lines";
     EXPECT_EQ(program.End(), 0);
   }
 }
