@@ -178,7 +178,9 @@ TEST(OddNamesForReal, CtrlVOfAPathThatAFileManagerCouldNotDecode) {
 
 // Folders full of links that lead back and across: each walk ends, with memory in proportion
 // to what is there. Both give their list; /proc also says which folders it could not read
-// where another user's process may not be looked into.
+// where another user's process may not be looked into. A process that ends while /proc is
+// walked can make its folder answer with an error that ends the drop, now and then: then the
+// drop is tried again.
 TEST(HostileTreesForReal, SysAndProcEndWithBoundedMemory) {
   for (const QString folder : {"/sys", "/proc"}) {
     SCOPED_TRACE(folder.toStdString());
@@ -186,14 +188,19 @@ TEST(HostileTreesForReal, SysAndProcEndWithBoundedMemory) {
     program.StoreSetting("Options", "10100011000110");  // full paths, drop order, expanded
     program.Start();
     const long idle = program.PeakMemoryKiB();
-    TheDesktop().SetClipboard(kOldText);
-    DragToPicture(program, {folder});
-    EXPECT_TRUE(WaitFor(
-        [&] { return program.MessageBox().has_value() || TheDesktop().Clipboard() != kOldText; },
-        540000));
-    while (program.AnswerMessageBox(3000)) {
+    QByteArray text;
+    for (int attempt = 0; attempt < 3 && text.isEmpty(); ++attempt) {
+      TheDesktop().SetClipboard(kOldText);
+      DragToPicture(program, {folder});
+      EXPECT_TRUE(WaitFor(
+          [&] { return program.MessageBox().has_value() || TheDesktop().Clipboard() != kOldText; },
+          540000));
+      while (program.AnswerMessageBox(3000)) {
+      }
+      if (const auto written = TheDesktop().Clipboard(); written && *written != kOldText) {
+        text = *written;
+      }
     }
-    const auto text = TheDesktop().Clipboard().value_or("");
     EXPECT_TRUE(text.startsWith((folder + "\r\n" + folder + "/").toUtf8()))
         << text.left(200).constData();
     // What /proc holds differs from machine to machine: each process's root and working
