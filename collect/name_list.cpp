@@ -35,8 +35,6 @@ constexpr std::size_t kYieldEvery = 8192;
 constexpr std::size_t kKeysBetweenYields = 2048;
 // How long the window's thread waits for the other threads' keys before it yields again.
 constexpr std::chrono::milliseconds kWaitBetweenYields{10};
-// Bytes of an unsorted list's text copied between two yields.
-constexpr std::size_t kCopyPiece = std::size_t{8} << 20;
 
 // The locale whose collation orders the sorted list, as the user's environment names it.
 icu::Locale CollationLocale() {
@@ -69,16 +67,40 @@ std::unique_ptr<icu::Collator> MakeCollator() {
 
 }  // namespace
 
-NameList::NameList(bool sorted) : sorted_(sorted) {}
+NameList::NameList(bool sorted, NewText new_text)
+    : sorted_(sorted), new_text_(std::move(new_text)) {
+  ends_.push_back(0);
+}
+
+std::unique_ptr<platform::TextBuffer> NameList::DefaultNewText() {
+  return std::make_unique<platform::HeapTextBuffer>();
+}
+
+char* NameList::Prepare(std::size_t n) {
+  if (text_size_ + n > text_capacity_) {
+    // A sorted list's text is written out anew in its order, so its entries stay at home.
+    if (!text_) text_ = sorted_ ? DefaultNewText() : new_text_();
+    std::size_t capacity = text_capacity_ < 4096 ? 4096 : text_capacity_ * 2;
+    while (capacity < text_size_ + n) capacity *= 2;
+    text_data_ = text_->Reserve(capacity);
+    text_capacity_ = capacity;
+  }
+  return text_data_ + text_size_;
+}
+
+void NameList::Commit(std::size_t used) {
+  text_size_ += used;
+  ends_.push_back(text_size_);
+}
 
 NameList::~NameList() = default;
 
 void NameList::AddItem(std::string_view entry) {
-  char* out = entries_.Prepare(entry.size() + 2);
+  char* out = Prepare(entry.size() + 2);
   std::memcpy(out, entry.data(), entry.size());
   out[entry.size()] = '\r';
   out[entry.size() + 1] = '\n';
-  entries_.Commit(entry.size() + 2);
+  Commit(entry.size() + 2);
   Entered(entry);
 }
 
@@ -86,19 +108,19 @@ void NameList::AddFormatted(std::string_view name, const EntryStyle& style) {
   const std::string_view part = EntryPart(name, style);
   const std::string_view end = LineEndText(style.line_end);
   if (!style.shell_quoting || ShellSafe(part)) {
-    char* out = entries_.Prepare(MaxMappedLength(part.size()) + end.size());
+    char* out = Prepare(MaxMappedLength(part.size()) + end.size());
     const std::size_t n = MapLetterCaseInto(part, style.letter_case, out);
     std::memcpy(out + n, end.data(), end.size());
-    entries_.Commit(n + end.size());
+    Commit(n + end.size());
     if (sorted_) Entered(std::string_view(out, n));
     return;
   }
   mapped_.resize(MaxMappedLength(part.size()));
   mapped_.resize(MapLetterCaseInto(part, style.letter_case, mapped_.data()));
-  char* out = entries_.Prepare(MaxQuotedLength(mapped_.size()) + end.size());
+  char* out = Prepare(MaxQuotedLength(mapped_.size()) + end.size());
   const std::size_t n = ShellQuoteInto(mapped_, out);
   std::memcpy(out + n, end.data(), end.size());
-  entries_.Commit(n + end.size());
+  Commit(n + end.size());
   if (sorted_) {
     quoted_.resize(ListCount(), false);
     quoted_.back() = true;
@@ -113,7 +135,7 @@ void NameList::SetNaturalOrder(bool on) {
 }
 
 std::string_view NameList::Entry(std::size_t i) const {
-  std::string_view entry = entries_[i + 1];
+  std::string_view entry = Stored(i);
   // No entry holds a line break of its own: names that would are never collected.
   if (!entry.empty() && entry.back() == '\n') entry.remove_suffix(1);
   if (!entry.empty() && entry.back() == '\r') entry.remove_suffix(1);
@@ -352,28 +374,32 @@ void NameList::Order() {
   ordered_ = true;
 }
 
-void NameList::WriteText(char* out) {
+NameList::Text NameList::TakeText() {
+  Text text;
+  text.size = TextSize();
   if (!sorted_) {
-    // In pieces, with a turn of the event loop between them.
-    const std::string_view text = entries_.Text();
-    for (std::size_t at = 0; at < text.size(); at += kCopyPiece) {
-      const std::size_t n = std::min(kCopyPiece, text.size() - at);
-      std::memcpy(out + at, text.data() + at, n);
-      if (at + n < text.size()) DoEvents();
+    text.memory = text_ ? std::move(text_) : new_text_();
+  } else {
+    Order();
+    text.memory = new_text_();
+    char* out = text.memory->Reserve(text.size);
+    for (std::size_t k = 0; k < ListCount(); ++k) {
+      const std::string_view stored = Stored(order_[k]);
+      std::memcpy(out, stored.data(), stored.size());
+      out += stored.size();
+      if ((k + 1) % kYieldEvery == 0) DoEvents();
     }
-    return;
   }
-  Order();
-  for (std::size_t k = 0; k < ListCount(); ++k) {
-    const std::string_view stored = entries_[order_[k] + 1];
-    std::memcpy(out, stored.data(), stored.size());
-    out += stored.size();
-    if ((k + 1) % kYieldEvery == 0) DoEvents();
-  }
+  Clear();
+  return text;
 }
 
 void NameList::Clear() {
-  entries_.Reset();
+  text_.reset();
+  text_data_ = nullptr;
+  text_size_ = text_capacity_ = 0;
+  ends_.Release();
+  ends_.push_back(0);
   keys_.reset();
   order_.Release();
   first_source_.clear();

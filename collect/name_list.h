@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "collect/entry_format.h"
 #include "collect/path_array.h"
+#include "platform/text_buffer.h"
 
 U_NAMESPACE_BEGIN
 class Collator;
@@ -24,12 +26,15 @@ namespace namvoro {
 // ignored, ties in order of addition. Duplicates are kept.
 //
 // Every entry is kept with the line end that follows it in the clipboard text, so the text of
-// an unsorted list is its buffer as it stands. A sorted list is ordered once, when it is read:
-// one sort key per entry, runs sorted and merged. Long work yields to the event loop now and
-// then, so the window keeps answering.
+// an unsorted list is its buffer as it stands, written from the start in memory that the
+// clipboard takes over whole. A sorted list is ordered once, when it is read: one sort key
+// per entry, runs sorted and merged. Long work yields to the event loop now and then, so the
+// window keeps answering.
 class NameList {
  public:
-  explicit NameList(bool sorted);
+  using NewText = std::function<std::unique_ptr<platform::TextBuffer>()>;
+  // `new_text` gives the memory for the text that the list hands over.
+  explicit NameList(bool sorted, NewText new_text = DefaultNewText);
   ~NameList();
   NameList(const NameList&) = delete;
   NameList& operator=(const NameList&) = delete;
@@ -42,18 +47,33 @@ class NameList {
   // Whether numbers in names compare by their value ("Teil 2" before "Teil 10") when the
   // list is sorted.
   void SetNaturalOrder(bool on);
-  std::size_t ListCount() const { return entries_.UBound(); }
+  std::size_t ListCount() const { return ends_.size() - 1; }
   // Entry `k` (0-based) in the list's order.
   std::string_view List(std::size_t k);
   // Size of the text of all entries, each followed by its line end.
-  std::size_t TextSize() const { return entries_.Text().size(); }
-  // Writes that text, in the list's order, to `out` (TextSize() bytes).
-  void WriteText(char* out);
+  std::size_t TextSize() const { return text_size_; }
+  // Hands over that text, in the list's order, and empties the list. An unsorted list hands
+  // over the memory it was written in; a sorted one is written out in its order, yielding now
+  // and then, and stays as it was when the work is stopped meanwhile.
+  struct Text {
+    std::unique_ptr<platform::TextBuffer> memory;
+    std::size_t size = 0;
+  };
+  Text TakeText();
+  // Empties the list and gives its memory back.
   void Clear();
 
  private:
   // `source` is what the entry's sort key is made from.
   void Entered(std::string_view source);
+  static std::unique_ptr<platform::TextBuffer> DefaultNewText();
+  // Room for a new last entry of at most `n` bytes; Commit(used) adds it.
+  char* Prepare(std::size_t n);
+  void Commit(std::size_t used);
+  // Entry i (0-based, in order of addition) with its line end.
+  std::string_view Stored(std::size_t i) const {
+    return std::string_view(text_data_ + ends_[i], ends_[i + 1] - ends_[i]);
+  }
   // The sort keys of one run of entries, made by whichever thread takes the run.
   struct RunKeys {
     RawVector<std::uint8_t> bytes;
@@ -70,7 +90,15 @@ class NameList {
   std::string_view KeySource(std::size_t i, std::string& unquoted) const;
 
   bool sorted_;
-  PathArray entries_;   // element i + 1 is entry i in order of addition, line end included
+  NewText new_text_;
+  // The entries with their line ends, one after the other in order of addition, and where
+  // each ends (element 0 is 0): in the memory an unsorted list hands over, on the heap for a
+  // sorted one.
+  std::unique_ptr<platform::TextBuffer> text_;
+  char* text_data_ = nullptr;
+  std::size_t text_size_ = 0;
+  std::size_t text_capacity_ = 0;
+  RawVector<std::size_t> ends_;
   std::string mapped_;  // a quoted entry before its quotes
   // Sorted lists only:
   std::unique_ptr<RunKeys[]> keys_;  // per run of kRunLength entries, while the list is ordered

@@ -344,13 +344,11 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
     }
     DoEvents();
   }
-  NameList& list = CurrentList();
   // The text is written where the clipboard keeps it; a stop while it is written leaves the
   // clipboard as it was.
-  list.WriteText(services.clipboard->PrepareText(list.TextSize()));
+  NameList::Text text = CurrentList().TakeText();
   services.clipboard->Clear();
-  services.clipboard->SetText();
-  list.Clear();
+  services.clipboard->SetText(std::move(text.memory), text.size);
   services.sound->Beep();
   SetBorder(false);
 }

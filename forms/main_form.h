@@ -56,11 +56,15 @@ class MainForm : public QWidget, public WidgetWindow {
   // Shows a failure to store a setting; only the first one while the window lives, that is
   // in a run, so that a store that cannot be written does not bury the user in messages.
   void ReportSettingsError(const platform::PlatformError& error);
+  static std::unique_ptr<platform::TextBuffer> ClipboardText() {
+    return platform::Current().clipboard->NewText();
+  }
 
   QGroupBox* DropFrame = nullptr;
   DropImage* Image1 = nullptr;
   std::array<QPushButton*, 5> Btn{};  // indices 0, 1, 2 and 4 in use
-  std::array<NameList, 2> Liste{{NameList(false), NameList(true)}};
+  // Their text goes to the clipboard in the clipboard's own memory.
+  std::array<NameList, 2> Liste{{NameList(false, ClipboardText), NameList(true, ClipboardText)}};
 
  protected:
   void closeEvent(QCloseEvent* event) override;

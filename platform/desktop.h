@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/text_buffer.h"
 
 namespace namvoro::platform {
 
@@ -13,12 +16,12 @@ class Clipboard {
  public:
   virtual ~Clipboard() = default;
   virtual void Clear() = 0;
-  // A buffer of `size` bytes for plain text (UTF-8) that SetText() then puts on the
-  // clipboard: a list of a million names is written once, straight where it goes. The
-  // clipboard stays as it is until SetText().
-  virtual char* PrepareText(std::size_t size) = 0;
-  // Puts the text prepared last on the clipboard.
-  virtual void SetText() = 0;
+  // Memory for a text that SetText() then puts on the clipboard as it stands: a list of a
+  // million names is written once, straight where it goes.
+  virtual std::unique_ptr<TextBuffer> NewText() = 0;
+  // Puts the first `size` bytes of `text`, plain text in UTF-8, on the clipboard. The
+  // clipboard stays as it is until then.
+  virtual void SetText(std::unique_ptr<TextBuffer> text, std::size_t size) = 0;
 };
 
 enum class MsgIcon { kNone, kInformation };

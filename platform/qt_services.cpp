@@ -19,16 +19,45 @@ void QtClipboard::Clear() {
   QGuiApplication::clipboard()->clear();
 }
 
-char* QtClipboard::PrepareText(std::size_t size) {
-  prepared_ = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
-  return prepared_.data();
+namespace {
+
+// The clipboard's text memory: a byte array, which the clipboard then holds on to as it
+// stands. Qt shares it, rather than lending it, with whatever reads it later (a transfer in
+// pieces to another program, say), so it lives as long as they need it.
+class ByteArrayText final : public TextBuffer {
+ public:
+  char* Reserve(std::size_t capacity) override {
+    if (static_cast<std::size_t>(bytes.size()) < capacity) {
+      bytes.resize(static_cast<qsizetype>(capacity));
+    }
+    return bytes.data();
+  }
+  const char* Data() const override { return bytes.constData(); }
+
+  QByteArray bytes;
+};
+
+}  // namespace
+
+std::unique_ptr<TextBuffer> QtClipboard::NewText() {
+  return std::make_unique<ByteArrayText>();
 }
 
-void QtClipboard::SetText() {
+void QtClipboard::SetText(std::unique_ptr<TextBuffer> text, std::size_t size) {
+  QByteArray bytes;
+  if (auto* own = dynamic_cast<ByteArrayText*>(text.get())) {
+    bytes = std::move(own->bytes);
+    bytes.truncate(static_cast<qsizetype>(size));
+    // What the text grew by beyond its end goes back.
+    bytes.squeeze();
+  } else {
+    bytes = QByteArray(text->Data(), static_cast<qsizetype>(size));
+  }
+  text.reset();
   // Given as UTF-8 bytes, which is what other programs ask for: a million names never make
   // the detour through UTF-16 and back.
   auto* data = new QMimeData;
-  data->setData(QStringLiteral("text/plain"), std::exchange(prepared_, QByteArray()));
+  data->setData(QStringLiteral("text/plain"), std::move(bytes));
   QGuiApplication::clipboard()->setMimeData(data);
 }
 

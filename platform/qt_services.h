@@ -17,11 +17,8 @@ namespace namvoro::platform {
 class QtClipboard final : public Clipboard {
  public:
   void Clear() override;
-  char* PrepareText(std::size_t size) override;
-  void SetText() override;
-
- private:
-  QByteArray prepared_;
+  std::unique_ptr<TextBuffer> NewText() override;
+  void SetText(std::unique_ptr<TextBuffer> text, std::size_t size) override;
 };
 
 class QtMessageBox final : public MessageBox {

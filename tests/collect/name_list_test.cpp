@@ -17,11 +17,10 @@
 namespace namvoro {
 namespace {
 
-// The clipboard text of the list.
+// The clipboard text of the list, which the list hands over.
 std::string TextOf(NameList& list) {
-  std::string text(list.TextSize(), '\0');
-  list.WriteText(text.data());
-  return text;
+  const NameList::Text text = list.TakeText();
+  return std::string(text.memory->Data(), text.size);
 }
 
 std::vector<std::string> Entries(NameList& list) {
@@ -56,15 +55,32 @@ TEST_F(NameListTest, SortedIgnoresCaseKeepsTiesInOrderOfAddition) {
   EXPECT_EQ(list.List(2), "aaa");
 }
 
-TEST_F(NameListTest, JoinEndsEveryLineWithCrLfAndClearEmpties) {
-  NameList list(true);
-  EXPECT_EQ(TextOf(list), "");
-  list.AddItem("b");
-  list.AddItem("a");
-  EXPECT_EQ(TextOf(list), "a\r\nb\r\n");
-  list.Clear();
-  EXPECT_EQ(list.ListCount(), 0u);
-  EXPECT_EQ(TextOf(list), "");
+// The text is handed over in memory from the list's source: an unsorted list's own, written
+// in from the start, so that it is never copied; a sorted list's written out in its order.
+TEST_F(NameListTest, HandingOverGivesTheTextAndEmptiesTheListAsClearDoes) {
+  for (const bool sorted : {false, true}) {
+    SCOPED_TRACE(sorted);
+    std::vector<const platform::TextBuffer*> made;
+    NameList list(sorted, [&made] {
+      auto memory = std::make_unique<platform::HeapTextBuffer>();
+      made.push_back(memory.get());
+      return memory;
+    });
+    EXPECT_EQ(TextOf(list), "");
+    made.clear();
+    for (const char* name : {"b", "a"}) list.AddItem(name);
+    const NameList::Text text = list.TakeText();
+    EXPECT_EQ(std::string(text.memory->Data(), text.size), sorted ? "a\r\nb\r\n" : "b\r\na\r\n");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0], text.memory.get());
+    EXPECT_EQ(list.ListCount(), 0u);
+    list.AddItem("c");
+    list.Clear();
+    EXPECT_EQ(list.ListCount(), 0u);
+    EXPECT_EQ(TextOf(list), "");
+    list.AddItem("d");  // and it fills again after either
+    EXPECT_EQ(TextOf(list), "d\r\n");
+  }
 }
 
 // Entries in `style`, each formatted from a path of its own.
@@ -79,8 +95,8 @@ TEST_F(NameListTest, LineEndsNaturalOrderAndQuotedEntries) {
   for (const bool sorted : {false, true}) {
     NameList list(sorted);
     AddAll(list, {"/a/b", "/a/a"}, lf);
-    EXPECT_EQ(TextOf(list), sorted ? "a\nb\n" : "b\na\n");
     EXPECT_EQ(list.List(0), sorted ? "a" : "b");  // an entry is read without its line end
+    EXPECT_EQ(TextOf(list), sorted ? "a\nb\n" : "b\na\n");
   }
 
   const std::vector<std::string> parts = {"/m/Teil 10", "/m/teil 2", "/m/Teil 1",
@@ -164,7 +180,7 @@ TEST_F(NameListTest, LongListsAreMergedInTheSameOrder) {
   EXPECT_GT(fake.events.yields, 0);
 }
 
-TEST_F(NameListTest, AStopWhileSortingEndsTheOtherThreadsAndTheListStaysUsable) {
+TEST_F(NameListTest, AStopWhileSortingOrWritingEndsTheWorkAndTheListStaysUsable) {
   std::vector<std::string> entries;
   NameList list(true);
   for (int i = 0; i < 100000; ++i) {
@@ -179,8 +195,12 @@ TEST_F(NameListTest, AStopWhileSortingEndsTheOtherThreadsAndTheListStaysUsable) 
   ClearStop();
   fake.events.on_yield = nullptr;
   EXPECT_EQ(Entries(list), CollatorOrder(entries, "de_DE"));
-  list.Clear();
-  EXPECT_EQ(list.ListCount(), 0u);
+  // Stopped while its text is written out, it keeps every entry.
+  fake.events.on_yield = [] { RequestStop(); };
+  EXPECT_THROW(list.TakeText(), WorkStopped);
+  ClearStop();
+  fake.events.on_yield = nullptr;
+  EXPECT_EQ(list.ListCount(), entries.size());
 }
 
 }  // namespace

@@ -89,15 +89,13 @@ class FakeFileSystem final : public platform::FileSystem {
 class RecordingClipboard final : public platform::Clipboard {
  public:
   void Clear() override { operations.push_back("clear"); }
-  char* PrepareText(std::size_t size) override {
-    prepared.assign(size, '\0');
-    return prepared.data();
+  std::unique_ptr<platform::TextBuffer> NewText() override {
+    return std::make_unique<platform::HeapTextBuffer>();
   }
-  void SetText() override {
+  void SetText(std::unique_ptr<platform::TextBuffer> memory, std::size_t size) override {
     operations.push_back("set");
-    text = std::move(prepared);
+    text.assign(memory->Data(), size);
   }
-  std::string prepared;
   std::vector<std::string> operations;
   std::string text;
 };
