@@ -19,7 +19,7 @@ class ListingReader {
  public:
   // Folder reads in flight at once: sized for waiting on a disk or a share, not for the
   // number of cores.
-  static constexpr std::size_t kReadsInFlight = 32;
+  static constexpr std::size_t kReadsInFlight = 64;
 
   // `walks_into` tells which entry names the walk descends into when they are directories;
   // it runs on the worker threads.
