@@ -76,9 +76,11 @@ TEST(ReadAhead, ReadsOverlapAndTheWalkGivesWhatItGivesOneFolderAtATime) {
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_NE(expected.find("| 1 /T/a9/zu | 1 /T/a5/kaputt\\xFF | 1 /T/a4/weg |"), std::string::npos)
       << expected;
-  // 202 listings at 20 ms are over 4 s one after the other.
+  // 202 listings at 20 ms are over 4 s one after the other, so anything less shows that they
+  // overlapped. They take 0.15 s here, but 2 to 3 s under valgrind, which runs one thread at a
+  // time and is slow to start each reader; how many were read at once says how well.
   EXPECT_GE(slow.files.MostReadsAtOnce(), 8);
-  EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+  EXPECT_LT(took, 4s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
 }
 
 TEST(ReadAhead, AFailureIsReportedWhereTheWalkInItsOwnOrderMeetsIt) {
