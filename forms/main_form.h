@@ -56,9 +56,6 @@ class MainForm : public QWidget, public WidgetWindow {
   // Shows a failure to store a setting; only the first one while the window lives, that is
   // in a run, so that a store that cannot be written does not bury the user in messages.
   void ReportSettingsError(const platform::PlatformError& error);
-  static std::unique_ptr<platform::TextBuffer> ClipboardText() {
-    return platform::Current().clipboard->NewText();
-  }
 
   QGroupBox* DropFrame = nullptr;
   DropImage* Image1 = nullptr;
@@ -71,6 +68,10 @@ class MainForm : public QWidget, public WidgetWindow {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Memory for the lists' text, which the clipboard takes over.
+  static std::unique_ptr<platform::TextBuffer> ClipboardText() {
+    return platform::Current().clipboard->NewText();
+  }
   void Form_Unload();
   void OnDropped(const QMimeData& data);
   // Files pasted with Ctrl+V are taken like files dropped on the picture.
