@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -71,16 +73,12 @@ TEST(ReadAhead, ReadsOverlapAndTheWalkGivesWhatItGivesOneFolderAtATime) {
   testing::FakePlatform slow;
   MakeTree(slow.files);
   slow.files.ListSlowly(20ms);
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Outcome("/T"), expected);
-  const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_NE(expected.find("| 1 /T/a9/zu | 1 /T/a5/kaputt\\xFF | 1 /T/a4/weg |"), std::string::npos)
       << expected;
-  // 202 listings at 20 ms are over 4 s one after the other, so anything less shows that they
-  // overlapped. They take 0.15 s here, but 2 to 3 s under valgrind, which runs one thread at a
-  // time and is slow to start each reader; how many were read at once says how well.
+  // How many listings were under way at once shows the overlap; what it saves in time is the
+  // benchmark's to measure, since a clock in a test fails on a slow or paused machine.
   EXPECT_GE(slow.files.MostReadsAtOnce(), 8);
-  EXPECT_LT(took, 4s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
 }
 
 TEST(ReadAhead, AFailureIsReportedWhereTheWalkInItsOwnOrderMeetsIt) {
@@ -111,9 +109,27 @@ TEST(ReadAhead, AListingThatHangsNeverHoldsTheWindowAndStoppingEndsTheWalkAtOnce
       RequestStop();
     }
   };
-  const auto start = std::chrono::steady_clock::now();
+  // Should the walk wait for the hung read after all, this ends the hang long after any stop
+  // could have taken, so that the test fails instead of hanging.
+  std::mutex mutex;
+  std::condition_variable walk_ended;
+  bool ended = false;
+  bool hang_ended_by_watchdog = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (!walk_ended.wait_for(lock, 60s, [&] { return ended; })) {
+      hang_ended_by_watchdog = true;
+      fake.files.Release();
+    }
+  });
   EXPECT_THROW(ExpandDirectory("/T", -1, 0), WorkStopped);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  {
+    const std::lock_guard lock(mutex);
+    ended = true;
+  }
+  walk_ended.notify_one();
+  watchdog.join();
+  EXPECT_FALSE(hang_ended_by_watchdog) << "the walk waited for the hung read";
   EXPECT_EQ(yields_while_hung, 20);
   // The hung read goes on after the walk has ended, and finishes on its own.
   fake.files.Release();

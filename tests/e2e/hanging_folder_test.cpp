@@ -92,11 +92,13 @@ TEST_F(HangingFolderForReal, EscapeEndsTheDropAtOnceAndTheProgramEndsWhileTheLis
 
   // The kernel lets a process end while one of its threads waits for the listing once the
   // file system answers the interrupt that the ending sends, as hanging_fs.py does: so the
-  // program ends at once, unless it waits for the listing itself.
+  // program ends at once, unless it waits for the listing itself. "At once" leaves room for a
+  // slow sanitizer build on a busy machine, and stays below the 10 s after which End() gives up
+  // and terminates the program.
   QElapsedTimer ending;
   ending.start();
   EXPECT_EQ(program.End(), 0);
-  EXPECT_LT(ending.elapsed(), 3000) << "the program ends only after " << ending.elapsed() << " ms";
+  EXPECT_LT(ending.elapsed(), 8000) << "the program ends only after " << ending.elapsed() << " ms";
   // The listing hung until the program ended: only then did the kernel interrupt it.
   EXPECT_TRUE(WaitFor([&] { return Said("interrupted /haengt"); }, 2000))
       << "the listing did not hang until the end: " << said_.toStdString();
