@@ -81,12 +81,9 @@ TEST_F(HangingFolderForReal, EscapeEndsTheDropAtOnceAndTheProgramEndsWhileTheLis
   })) << "the window shows no progress while the listing hangs";
 
   TheDesktop().Key(program.MainWindow(), QStringLiteral("Escape"));
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        return TheDesktop().Windows(QStringLiteral("^Namvoro!$")).contains(program.MainWindow());
-      },
-      2000))
-      << "the drop does not end at Escape";
+  EXPECT_TRUE(WaitFor([&] {
+    return TheDesktop().Windows(QStringLiteral("^Namvoro!$")).contains(program.MainWindow());
+  })) << "the drop does not end at Escape";
   EXPECT_EQ(TheDesktop().Clipboard(), kOldText);  // a stopped drop writes nothing
   EXPECT_FALSE(program.MessageBox().has_value());
 
@@ -100,7 +97,7 @@ TEST_F(HangingFolderForReal, EscapeEndsTheDropAtOnceAndTheProgramEndsWhileTheLis
   EXPECT_EQ(program.End(), 0);
   EXPECT_LT(ending.elapsed(), 8000) << "the program ends only after " << ending.elapsed() << " ms";
   // The listing hung until the program ended: only then did the kernel interrupt it.
-  EXPECT_TRUE(WaitFor([&] { return Said("interrupted /haengt"); }, 2000))
+  EXPECT_TRUE(WaitFor([&] { return Said("interrupted /haengt"); }))
       << "the listing did not hang until the end: " << said_.toStdString();
 }
 
