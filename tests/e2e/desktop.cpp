@@ -125,6 +125,12 @@ void Desktop::Key(const QString& window, const QString& keys) const {
        QStringLiteral("--clearmodifiers"), keys});
 }
 
+bool Desktop::IsTransient(const QString& window) const {
+  return Run(QStringLiteral("xprop"),
+             {QStringLiteral("-id"), window, QStringLiteral("WM_TRANSIENT_FOR")})
+      .contains("window id");
+}
+
 QString Desktop::State(const QString& window) const {
   return QString::fromUtf8(Run(QStringLiteral("xprop"),
                                {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")}));
@@ -218,9 +224,18 @@ Program::~Program() {
 void Program::Start(const QStringList& args) {
   Launch(args);
   Desktop& desktop = TheDesktop();
-  ASSERT_TRUE(WaitFor([&] { return !desktop.Windows(QStringLiteral("^Namvoro!$")).isEmpty(); }))
-      << "the main window does not appear";
-  main_window_ = desktop.Windows(QStringLiteral("^Namvoro!$")).first();
+  // A message box bears the same title and may already be open, as when a file named at start
+  // is missing; xdotool lists windows in stacking order, so the box can come first. The main
+  // window is the one that is transient for no other.
+  ASSERT_TRUE(WaitFor([&] {
+    for (const QString& window : desktop.Windows(QStringLiteral("^Namvoro!$"))) {
+      if (!desktop.IsTransient(window)) {
+        main_window_ = window;
+        return true;
+      }
+    }
+    return false;
+  })) << "the main window does not appear";
   Pause(300);  // the window manager's frame
 }
 

@@ -48,6 +48,8 @@ class Desktop {
   // Activates `window` and types `keys` (xdotool key names) into it.
   void Key(const QString& window, const QString& keys) const;
   QString State(const QString& window) const;  // _NET_WM_STATE
+  // Whether `window` belongs to another, as a dialog or message box does.
+  bool IsTransient(const QString& window) const;
   // Top-left corner of the window's frame on the screen.
   QPoint FramePosition(const QString& window) const;
   // The window with its frame, on the screen.
