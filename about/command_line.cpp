@@ -116,6 +116,9 @@ CommandLineAnswer ReadCommandLine(std::span<const char* const> args, int current
 }
 
 std::string AbsolutePath(std::string_view path, std::string_view current_dir) {
+  // An empty name (an empty variable in a script) names nothing; taken from the working
+  // folder, it would become that folder, and the whole folder would be listed.
+  if (path.empty()) return {};
   std::string full;
   const auto append_parts = [&full](std::string_view text) {
     while (!text.empty()) {
@@ -125,9 +128,21 @@ std::string AbsolutePath(std::string_view path, std::string_view current_dir) {
       text.remove_prefix(std::min(end + 1, text.size()));
     }
   };
-  if (path.empty() || path.front() != '/') append_parts(current_dir);
+  if (path.front() != '/') append_parts(current_dir);
   append_parts(path);
   return full.empty() ? "/" : full;
+}
+
+std::vector<std::string> NamedPaths(const std::vector<std::string>& files,
+                                    std::string_view current_dir) {
+  std::vector<std::string> paths;
+  paths.reserve(files.size());
+  for (const std::string& file : files) {
+    // Without a readable working folder a relative name is passed on as it stands, and the
+    // drop reports that it cannot be found.
+    paths.push_back(current_dir.empty() ? file : AbsolutePath(file, current_dir));
+  }
+  return paths;
 }
 
 }  // namespace namvoro

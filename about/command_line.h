@@ -32,7 +32,12 @@ CommandLineAnswer ReadCommandLine(std::span<const char* const> args, int current
 // `path` as a full path, for a program started in the folder `current_dir`: a relative path
 // is taken from there, and "." parts, doubled and trailing separators go, so that the names
 // in the list look as a file manager's do. ".." stays, for only the file system knows where
-// it leads through a link.
+// it leads through a link. An empty path stays empty: it names nothing, like a missing file.
 std::string AbsolutePath(std::string_view path, std::string_view current_dir);
+
+// The files named on the command line as the drop at start takes them: full paths from
+// `current_dir`, or as given when the working folder cannot be read ("").
+std::vector<std::string> NamedPaths(const std::vector<std::string>& files,
+                                    std::string_view current_dir);
 
 }  // namespace namvoro

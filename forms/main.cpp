@@ -87,14 +87,8 @@ int main(int argc, char* argv[]) {
   form.show();
   // Files named on the command line ("Open with" in a file manager) are taken like a drop.
   if (!command_line.files.empty()) {
-    std::vector<std::string> paths;
-    const std::string current_dir = namvoro::platform::CurrentDirectory();
-    for (const std::string& file : command_line.files) {
-      // Without a readable working folder a relative name is passed on as it stands, and
-      // the drop reports that it cannot be found.
-      paths.push_back(current_dir.empty() ? file : namvoro::AbsolutePath(file, current_dir));
-    }
-    form.QueueDrop(std::make_shared<namvoro::platform::NamedFiles>(std::move(paths)));
+    form.QueueDrop(std::make_shared<namvoro::platform::NamedFiles>(
+        namvoro::NamedPaths(command_line.files, namvoro::platform::CurrentDirectory())));
   }
   return app.exec();
 }

@@ -105,10 +105,23 @@ TEST(CommandLineTest, NamedFilesBecomeFullPaths) {
       {"../x", "/home/u", "/home/u/../x"},  // the file system knows where ".." leads
       {"a\\b?.txt", "/tmp", "/tmp/a\\b?.txt"},
       {"kaputt\xff", "/tmp", "/tmp/kaputt\xff"},
+      {"", "/home/u", ""},  // names nothing, not the working folder
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AbsolutePath(c.path, c.current_dir), c.full) << c.path;
   }
+}
+
+// `namvoro ''` (an empty variable in a script) reaches the drop as a name that does not
+// exist, never as the working folder, which would be listed whole.
+TEST(CommandLineTest, AnEmptyArgumentNamesNothing) {
+  const CommandLineAnswer answer = Read({"", "Bilder", "--", ""});
+  EXPECT_TRUE(answer.run);
+  ASSERT_EQ(answer.files, (std::vector<std::string>{"", "Bilder", ""}));
+  EXPECT_EQ(NamedPaths(answer.files, "/home/u"),
+            (std::vector<std::string>{"", "/home/u/Bilder", ""}));
+  // A working folder that cannot be read leaves every name as it was given.
+  EXPECT_EQ(NamedPaths(answer.files, ""), answer.files);
 }
 
 }  // namespace
