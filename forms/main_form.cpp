@@ -120,6 +120,14 @@ void MainForm::Form_Load() {
   setWindowTitle(QString::fromUtf8(kAppTitle));
   ORBSAMMLUNG::RestoreFormPosition(*this);
   Module1::LoadOptions();
+  // Without its settings the program lists in formats the user may not have chosen; told now,
+  // once, and not first at a click.
+  if (const std::optional<platform::PlatformError> failure = SettingsReadFailure()) {
+    platform::Current().messages->Show("Die Einstellungen konnten nicht gelesen werden.\r" +
+                                           failure->Path() + "\r" + failure->Reason() +
+                                           "\rDas Programm arbeitet mit den Standardeinstellungen.",
+                                       platform::MsgIcon::kInformation, kAppTitle);
+  }
 }
 
 void MainForm::Form_Unload() {

@@ -6,6 +6,7 @@
 
 #include "options/choices.h"
 #include "options/module1.h"
+#include "options/option_table.h"
 #include "platform/platform.h"
 #include "shell/placement.h"
 
@@ -16,7 +17,32 @@ constexpr const char* kSettingsApp = "Vostrand Software";
 constexpr const char* kSettingsSection = "Namvoro!";
 constexpr const char* kOptionsKey = "Options";
 
+// The stored option string after a click on button `index`: the buttons of its frame as the
+// dialog shows them, every other flag as stored, each as '0' or '1'. Another window of the
+// program may have stored clicks in the other frames since this one loaded its flags.
+std::string OptionStringAfterClick(const std::string& stored, int index,
+                                   const std::array<std::int16_t, kFlagCount>& flags) {
+  const int frame =
+      index >= 0 && index < kFlagCount ? kOpts[static_cast<std::size_t>(index)].frame : -1;
+  std::string text;
+  for (std::size_t i = 0; i < kOpts.size(); ++i) {
+    const bool on = kOpts[i].frame == frame ? flags[i] != 0 : FlagFromChar(stored, i) != 0;
+    text.push_back(on ? '1' : '0');
+  }
+  return text;
+}
+
 }  // namespace
+
+void ChangeAppSetting(const std::string& key, const std::string& default_value,
+                      const std::function<std::string(const std::string&)>& change) {
+  platform::Current().settings->ChangeSetting(kSettingsApp, kSettingsSection, key, default_value,
+                                              change);
+}
+
+std::optional<platform::PlatformError> SettingsReadFailure() {
+  return platform::Current().settings->ReadFailure(kSettingsApp, kSettingsSection);
+}
 
 std::string SingleToText(float value) {
   if (std::isnan(value)) return "NaN";
@@ -77,13 +103,12 @@ void SaveOptions(std::int16_t Index) {
   if (Index == kAlwaysOnTop) ORBSAMMLUNG::SetTopmost(*forms.main_form(), -1);
   if (Index == kNormalStacking) ORBSAMMLUNG::SetTopmost(*forms.main_form(), 0);
   platform::OptionDialog& dialog = *forms.option_form();
-  std::string text;
   for (int i = 0; i < kFlagCount; ++i) {
-    const bool selected = dialog.OptValue(i);
-    text.push_back(selected ? '1' : '0');
-    OptionFlags[static_cast<std::size_t>(i)] = selected ? 1 : 0;
+    OptionFlags[static_cast<std::size_t>(i)] = dialog.OptValue(i) ? 1 : 0;
   }
-  ORBSAMMLUNG::SaveAppSetting(kOptionsKey, text);
+  ChangeAppSetting(kOptionsKey, kDefaultOptionString, [Index](const std::string& stored) {
+    return OptionStringAfterClick(stored, Index, OptionFlags);
+  });
 }
 
 void FillOptionButtons() {

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/text_buffer.h"
 
 namespace namvoro::platform {
@@ -81,6 +84,20 @@ class SettingsStore {
   // Throws PlatformError when the value cannot be written.
   virtual void SaveSetting(const std::string& app, const std::string& section,
                            const std::string& key, const std::string& value) = 0;
+  // Stores what `change` makes of the text stored now (or of `default_value`), so that a
+  // value that another program stored since this one read is changed, not replaced. Throws
+  // PlatformError when the value cannot be written.
+  virtual void ChangeSetting(const std::string& app, const std::string& section,
+                             const std::string& key, const std::string& default_value,
+                             const std::function<std::string(const std::string&)>& change) {
+    SaveSetting(app, section, key, change(GetSetting(app, section, key, default_value)));
+  }
+  // Why the settings could not be read at the last try, when they could not; the reads
+  // then gave their defaults. Settings that do not exist yet are no failure.
+  virtual std::optional<PlatformError> ReadFailure(const std::string& /*app*/,
+                                                   const std::string& /*section*/) {
+    return std::nullopt;
+  }
 };
 
 }  // namespace namvoro::platform

@@ -1,5 +1,6 @@
 #include "platform/qt_system.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -7,18 +8,23 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QSettings>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "platform/ini_text.h"
 #include "platform/kernel_release.h"
 #include "platform/posix_file_system.h"
 #include "platform/qt_services.h"
@@ -71,16 +77,10 @@ bool NoFileAt(const std::string& file) {
   return ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
-std::unique_ptr<QSettings> Store(const std::string& file) {
-  auto settings = std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat);
-  settings->setFallbacksEnabled(false);
-  return settings;
-}
-
-// Why the settings file `file` could not be written. QSettings only says that it failed; the
-// cause is looked up on the path afterwards. QSettings creates missing folders, and writes a
-// lock file and a new copy of the file beside the old one, so the nearest existing folder
-// must be writable, and so must the file where it exists.
+// Why the settings file `file` could not be written, looked up on the path afterwards. The
+// store creates missing folders, and writes a lock file and a new copy of the file beside the
+// old one, so the nearest existing folder must be writable; the file, where it exists, must be
+// writable, for a file made read-only is not replaced, and readable, for what it holds stays.
 std::string WriteFailureReason(const std::string& file) {
   struct stat info {};
   if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -89,6 +89,7 @@ std::string WriteFailureReason(const std::string& file) {
   if (NoFileAt(file)) return "Unter diesem Namen steht keine gewöhnliche Datei.";
   std::filesystem::path folder = std::filesystem::path(file).parent_path();
   int error = 0;
+  bool unreadable = false;
   for (;;) {
     if (::stat(folder.c_str(), &info) == 0) {
       if (!S_ISDIR(info.st_mode)) {
@@ -98,10 +99,14 @@ std::string WriteFailureReason(const std::string& file) {
       } else if (::access(file.c_str(), W_OK) != 0 && errno != ENOENT) {
         error = errno;
         folder = file;
+      } else if (::access(file.c_str(), R_OK) != 0 && errno != ENOENT) {
+        error = errno;
+        folder = file;
+        unreadable = true;
       }
       break;
     }
-    // A missing folder is created by QSettings; one below a file cannot be.
+    // A missing folder is created; one below a file cannot be.
     if ((errno != ENOENT && errno != ENOTDIR) || folder == folder.parent_path()) {
       error = errno;
       break;
@@ -114,13 +119,14 @@ std::string WriteFailureReason(const std::string& file) {
       return quoted + " ist eine Datei, kein Verzeichnis.";
     case EACCES:
     case EPERM:
-      return "Zugriff verweigert: keine Schreibberechtigung für " + quoted + ".";
+      return std::string("Zugriff verweigert: keine ") +
+             (unreadable ? "Leseberechtigung" : "Schreibberechtigung") + " für " + quoted + ".";
     case EROFS:
       return "Das Dateisystem ist schreibgeschützt.";
     default:
       break;
   }
-  // QSettings does not tell why; a full disk or a used-up quota is what remains to look for.
+  // A full disk or a used-up quota is what remains to look for.
   struct statvfs space {};
   if (::statvfs(folder.c_str(), &space) == 0 && (space.f_bavail == 0 || space.f_favail == 0)) {
     return ReasonText(ENOSPC) + ".";
@@ -213,50 +219,194 @@ Date QtSystem::Today() {
   return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+namespace {
+
+// What tells one state of a settings file from another: a file put in its place is another
+// inode, a file written in place has another size or time.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t seconds = 0;
+  long nanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const struct stat& info) {
+  return {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+// Reads the open file to its end; the errno value of a failure, or 0.
+int ReadAll(int fd, std::string& bytes, off_t size) {
+  bytes.resize(static_cast<std::size_t>(size > 0 ? size : 0) + 1);
+  std::size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return 0;
+}
+
+// Writes `bytes` as the file `file` through a new file beside it that then takes its place,
+// so that nobody ever reads half a file; a link stays a link, and the file it leads to is
+// written. The errno value of a failure, or 0; `stamp` receives the new file's.
+int WriteWhole(const std::string& file, const std::string& bytes, FileStamp& stamp) {
+  std::string target = file;
+  if (char* real = ::realpath(file.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+  std::string temp;
+  int fd = -1;
+  for (int n = 0; fd < 0; ++n) {
+    temp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A name left by a program that ended midway is passed over.
+    if (fd < 0 && (errno != EEXIST || n == 100)) return errno;
+  }
+  int err = 0;
+  for (std::size_t done = 0; err == 0 && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n >= 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (errno != EINTR) {
+      err = errno;
+    }
+  }
+  if (err == 0 && replacing) {
+    // The file keeps its permissions, and its owner where the writer may give it one (root
+    // writing a user's settings); otherwise it belongs to the writer, as any new file does.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+  }
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  struct stat written {};
+  if (err == 0 && ::fstat(fd, &written) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    return err;
+  }
+  stamp = StampOf(written);
+  return 0;
+}
+
+}  // namespace
+
+struct QtSettingsStore::StoredFile {
+  std::optional<IniText> text;  // none while the file is missing or cannot be read
+  bool exists = false;
+  bool known = false;  // whether `text` is what the file with `stamp` holds
+  FileStamp stamp;
+  std::optional<PlatformError> failure;
+};
+
+QtSettingsStore::QtSettingsStore() = default;
+QtSettingsStore::~QtSettingsStore() = default;
+
+QtSettingsStore::StoredFile& QtSettingsStore::Current(const std::string& file) {
+  std::unique_ptr<StoredFile>& slot = files_[file];
+  if (!slot) slot = std::make_unique<StoredFile>();
+  StoredFile& stored = *slot;
+  const auto fail = [&](const std::string& reason) -> StoredFile& {
+    stored.text.reset();
+    stored.known = false;
+    stored.failure.emplace(kErrPathFileAccess, file, reason);
+    return stored;
+  };
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) {
+    if (errno != ENOENT) return fail(ReasonText(errno));
+    // Not written yet: the defaults, and nothing to tell.
+    stored = StoredFile{};
+    stored.known = true;
+    return stored;
+  }
+  // Neither a folder nor a FIFO or a device is opened: a reader would wait on one, or read
+  // it without end.
+  if (S_ISDIR(info.st_mode)) return fail("Unter diesem Namen gibt es schon ein Verzeichnis.");
+  if (!S_ISREG(info.st_mode)) return fail("Unter diesem Namen steht keine gewöhnliche Datei.");
+  if (stored.known && stored.exists && stored.stamp == StampOf(info)) return stored;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(ReasonText(errno));
+  struct stat opened {};
+  std::string bytes;
+  int err = ::fstat(fd, &opened) == 0 ? 0 : errno;
+  if (err == 0 && !S_ISREG(opened.st_mode)) err = EINVAL;
+  if (err == 0) err = ReadAll(fd, bytes, opened.st_size);
+  ::close(fd);
+  if (err != 0) return fail(ReasonText(err));
+  stored.text.emplace(bytes);
+  stored.exists = true;
+  stored.known = true;
+  stored.stamp = StampOf(opened);
+  stored.failure.reset();
+  ++file_reads_;
+  return stored;
+}
+
 std::string QtSettingsStore::GetSetting(const std::string& app, const std::string& section,
                                         const std::string& key, const std::string& default_value) {
-  const std::string file = SettingsFile(app, section);
-  if (NoFileAt(file)) return default_value;
-  const auto settings = Store(file);
-  const QVariant value = settings->value(QString::fromStdString(key));
-  switch (value.typeId()) {
-    case QMetaType::QString:
-      return value.toString().toStdString();
-    case QMetaType::QStringList:
-      // An unquoted comma makes QSettings split the text; the text is what stands in the file.
-      return value.toStringList().join(QLatin1Char(',')).toStdString();
-    default:
-      // Nothing stored, or a value that this program, which stores texts, cannot read: bytes
-      // or another serialised type.
-      return default_value;
-  }
+  const StoredFile& stored = Current(SettingsFile(app, section));
+  if (!stored.text) return default_value;
+  return stored.text->Value(key).value_or(default_value);
 }
 
 void QtSettingsStore::SaveSetting(const std::string& app, const std::string& section,
                                   const std::string& key, const std::string& value) {
-  const QString name = QString::fromStdString(key);
-  const QString text = QString::fromStdString(value);
+  ChangeSetting(app, section, key, value, [&value](const std::string&) { return value; });
+}
+
+void QtSettingsStore::ChangeSetting(const std::string& app, const std::string& section,
+                                    const std::string& key, const std::string& default_value,
+                                    const std::function<std::string(const std::string&)>& change) {
   const std::string file = SettingsFile(app, section);
-  if (NoFileAt(file)) throw PlatformError(kErrPathFileAccess, file, WriteFailureReason(file));
-  QSettings::Status status;
-  {
-    const auto settings = Store(file);
-    settings->setValue(name, text);
-    settings->sync();
-    status = settings->status();
+  const auto refuse = [&file](int err) {
+    throw PlatformError(
+        kErrPathFileAccess, file,
+        err == ENOSPC || err == EDQUOT ? ReasonText(err) + "." : WriteFailureReason(file));
+  };
+  if (NoFileAt(file)) refuse(0);
+  std::error_code made;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), made);
+  if (made) refuse(0);
+  // The lock that QSettings takes for the file: between reading what is stored and putting
+  // the changed file in place, no other program, this one's other versions included, writes.
+  QLockFile lock(QString::fromStdString(file + ".lock"));
+  if (!lock.lock()) refuse(0);
+  StoredFile& stored = Current(file);
+  // A file that cannot be read is not replaced, for what it holds would be lost; nor is one
+  // that its user made read-only.
+  if (stored.failure || (stored.exists && ::access(file.c_str(), W_OK) != 0)) refuse(0);
+  IniText& text = stored.text ? *stored.text : stored.text.emplace();
+  text.SetValue(key, change(text.Value(key).value_or(default_value)));
+  FileStamp stamp;
+  const int err = WriteWhole(file, text.Text(), stamp);
+  if (err != 0) {
+    // What is kept is no longer what the disk holds; the next reading takes the disk's.
+    stored.text.reset();
+    stored.known = false;
+    refuse(err);
   }
-  if (status == QSettings::FormatError) {
-    // Lines that QSettings cannot read give this status, and it hides whether the file was
-    // written after all (QSettings keeps its first error). A fresh look tells: a write that
-    // failed is still pending, is tried again when the file is opened next, and fails again.
-    const auto settings = Store(file);
-    status = settings->status() == QSettings::NoError && settings->value(name) == text
-                 ? QSettings::NoError
-                 : QSettings::AccessError;
-  }
-  if (status != QSettings::NoError) {
-    throw PlatformError(kErrPathFileAccess, file, WriteFailureReason(file));
-  }
+  stored.exists = true;
+  stored.known = true;
+  stored.stamp = stamp;
+}
+
+std::optional<PlatformError> QtSettingsStore::ReadFailure(const std::string& app,
+                                                          const std::string& section) {
+  return Current(SettingsFile(app, section)).failure;
 }
 
 }  // namespace namvoro::platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "platform/platform.h"
 
 class QWidget;
@@ -40,13 +43,38 @@ class QtSystem final : public System {
 };
 
 // The settings store as INI files below the user's configuration folder:
-// <application>/<section>.ini, keys in its general group.
+// <application>/<section>.ini, keys in its general group. A file is read once and kept; it is
+// read again only when it changed on disk (another file in its place, another size or
+// time), so a large file costs one reading, not one a value. A write takes the file's lock,
+// changes what is stored now and puts the whole file in place at once: a program that ends
+// or a disk that runs full midway leaves the old file.
 class QtSettingsStore final : public SettingsStore {
  public:
+  QtSettingsStore();
+  ~QtSettingsStore() override;
+  QtSettingsStore(const QtSettingsStore&) = delete;
+  QtSettingsStore& operator=(const QtSettingsStore&) = delete;
+
   std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
                          const std::string& default_value) override;
   void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                    const std::string& value) override;
+  void ChangeSetting(const std::string& app, const std::string& section, const std::string& key,
+                     const std::string& default_value,
+                     const std::function<std::string(const std::string&)>& change) override;
+  std::optional<PlatformError> ReadFailure(const std::string& app,
+                                           const std::string& section) override;
+
+  // How many times a settings file was read from the disk.
+  int FileReads() const { return file_reads_; }
+
+ private:
+  struct StoredFile;
+  // The file's values as they are on the disk now, read again only if it changed.
+  StoredFile& Current(const std::string& file);
+
+  std::map<std::string, std::unique_ptr<StoredFile>> files_;
+  int file_reads_ = 0;
 };
 
 }  // namespace namvoro::platform

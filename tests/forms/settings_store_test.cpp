@@ -1,5 +1,7 @@
 // The settings store on real files: what it reads from a damaged file and what it leaves of
-// it, how a write that fails shows, and two programs writing at the same time.
+// it, how a write that fails shows, settings that cannot be read, two programs writing at the
+// same time, and a large file read once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -16,8 +18,12 @@
 #include <sstream>
 #include <vector>
 
+#include "forms/main_form.h"
+#include "forms/program_forms.h"
+#include "options/module1.h"
 #include "platform/qt_system.h"
 #include "tests/support/as_nobody.h"
+#include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
 
 namespace namvoro {
@@ -293,6 +299,240 @@ TEST_F(SettingsStoreTest, TwoProgramsWritingAtOnceLeaveAWholeFile) {
               after.values["Options"] == theirs.toStdString());
   EXPECT_EQ(after.values["_Top"], "300");
   EXPECT_EQ(after.values["_Left"], "450");
+}
+
+// Two programs, each with its options dialog open, click options: no click of one is undone
+// by a click of the other, whether they take turns or click at the same time.
+TEST_F(SettingsStoreTest, TwoProgramsClickingOptionsKeepEachOthersClicks) {
+  {
+    SCOPED_TRACE("taking turns");
+    // Both have loaded the stored options before either clicks.
+    QProcess* first = StartWriter(config.Path(), {"1", "wait", "#0", "wait", "#13"}, false);
+    QProcess* second = StartWriter(config.Path(), {"1", "wait", "#8"}, false);
+    const auto turn = [](QProcess* writer) {
+      ASSERT_TRUE(writer->canReadLine() || writer->waitForReadyRead(30000));
+      EXPECT_EQ(writer->readLine(), "ready\n");
+      writer->write("\n");
+      writer->waitForBytesWritten(30000);
+    };
+    turn(first);   // "Keine"
+    turn(second);  // "Groß"
+    EXPECT_EQ(Finish(second).exit_code, 0);
+    turn(first);  // "Verz.-Namen übergeben"
+    EXPECT_EQ(Finish(first).exit_code, 0);
+    EXPECT_EQ(Parse(Ini()).values["Options"], "10010100100101");
+  }
+  {
+    SCOPED_TRACE("at the same time");
+    testing::TempDir other;
+    Use(other);
+    QProcess* first = StartWriter(other.Path(), {"60", "#1", "#0"}, false);   // ends on "Keine"
+    QProcess* second = StartWriter(other.Path(), {"60", "#9", "#8"}, false);  // ends on "Groß"
+    EXPECT_EQ(Finish(first).exit_code, 0);
+    EXPECT_EQ(Finish(second).exit_code, 0);
+    EXPECT_EQ(Parse(Ini()).values["Options"], "10010100100110");
+  }
+}
+
+// Settings that cannot be read are named with the reason, read as the defaults, and never
+// replaced, for what they hold would be lost. Settings not written yet are no failure. Rows
+// as another user need root.
+TEST_F(SettingsStoreTest, SettingsThatCannotBeReadAreNamedAndKept) {
+  const std::string folder = config.Path() + "/Vostrand Software";
+  const std::string stored = "[General]\nOptions=10100011000101\n";
+  const struct {
+    const char* name;
+    bool as_nobody;
+    std::function<void()> make;
+    std::vector<std::string> failure;  // empty: readable
+  } cases[] = {
+      {"not written yet", false, [] {}, {}},
+      {"a readable file",
+       false,
+       [&] { config.MakeFile("Vostrand Software/Namvoro!.ini", stored); },
+       {}},
+      {"another user's file with mode 600, in a folder the program may write",
+       true,
+       [&] {
+         config.MakeFile("Vostrand Software/Namvoro!.ini", stored);
+         ASSERT_EQ(chmod(Ini().c_str(), 0600), 0);
+         ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+       },
+       {Ini(), "Zugriff verweigert"}},
+      {"a folder the program may not enter",
+       true,
+       [&] {
+         config.MakeFile("Vostrand Software/Namvoro!.ini", stored);
+         ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+       },
+       {Ini(), "Zugriff verweigert"}},
+      {"a folder where the file belongs",
+       false,
+       [&] { config.MakeDir("Vostrand Software/Namvoro!.ini"); },
+       {Ini(), "Unter diesem Namen gibt es schon ein Verzeichnis."}},
+  };
+  const int left_out = testing::RunRowsAsTheirUser(config.Path(), cases, [&](const auto& c) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    c.make();
+    const bool readable = c.failure.empty();
+    const bool exists = std::filesystem::exists(Ini());
+    std::vector<std::string> expected = readable ? std::vector<std::string>{"lesbar"} : c.failure;
+    expected.push_back(std::string("Options=") +
+                       (readable && exists ? "10100011000101" : "(nichts)"));
+    const WriterResult read =
+        Finish(StartWriter(config.Path(), {"1", "failure", "read:Options"}, c.as_nobody));
+    EXPECT_EQ(read.exit_code, 0);
+    EXPECT_EQ(read.output, expected);
+
+    const auto type = std::filesystem::status(Ini()).type();
+    const std::string before = testing::ReadFile(Ini());
+    const WriterResult written =
+        Finish(StartWriter(config.Path(), {"1", "_Left=450"}, c.as_nobody));
+    EXPECT_EQ(written.exit_code, readable ? 0 : 1);
+    if (!readable) {
+      EXPECT_EQ(std::filesystem::status(Ini()).type(), type);
+      EXPECT_EQ(testing::ReadFile(Ini()), before);
+    }
+  });
+  if (left_out > 0) GTEST_SKIP() << left_out << " rows need root to run as the user nobody";
+}
+
+// The program says at its start, once, that it could not read its settings and works with
+// the defaults; settings not written yet are no failure.
+TEST_F(SettingsStoreTest, SettingsThatCannotBeReadAreToldAtStart) {
+  testing::FakePlatform fake;
+  fake.UseSettings(&store);
+  fake.UseForms(ProgramForms());
+  {
+    MainForm form;
+    form.Form_Load();
+    EXPECT_TRUE(fake.messages.shown.empty());
+  }
+  config.MakeDir("Vostrand Software/Namvoro!.ini");
+  Module1::OptionFlags = {};
+  MainForm form;
+  form.Form_Load();
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_EQ(fake.messages.shown[0].text,
+            "Die Einstellungen konnten nicht gelesen werden.\r" + Ini() +
+                "\rUnter diesem Namen gibt es schon ein Verzeichnis.\r"
+                "Das Programm arbeitet mit den Standardeinstellungen.");
+  EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
+  EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
+  EXPECT_EQ(Module1::OptionFlags,
+            (std::array<std::int16_t, 14>{0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0}));
+}
+
+// A large file is read from the disk once, however many values are read and written, and
+// again only when it changed there: another program's write, another file of the same size
+// and time put in its place, or a write in place that changed only the time.
+TEST_F(SettingsStoreTest, AFileIsReadAgainOnlyWhenItChanged) {
+  std::string bytes = "[Andere]\n";
+  for (int i = 0; i < 200000; ++i) bytes += "Schluessel" + std::to_string(i) + "=Wert\n";
+  bytes += "[General]\nOptions=10100011000101\n";
+  config.MakeFile("Vostrand Software/Namvoro!.ini", bytes);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(Get("Options", kDefaultOptions), "10100011000101");
+    EXPECT_EQ(Get("_Top", "-1"), "-1");
+  }
+  store.SaveSetting(kApp, kSection, "_Top", "300");
+  store.SaveSetting(kApp, kSection, "_Left", "450");
+  EXPECT_EQ(Get("_Top", "-1"), "300");
+  EXPECT_EQ(store.FileReads(), 1);
+
+  // Writes the file anew with `options`, keeping its size; `same_time`: and its time.
+  const auto rewrite = [&](const std::string& options, bool in_place, bool same_time) {
+    struct stat old {};
+    ASSERT_EQ(stat(Ini().c_str(), &old), 0);
+    std::string text = testing::ReadFile(Ini());
+    const std::size_t at = text.find("Options=") + 8;
+    text.replace(at, options.size(), options);
+    const std::string path = in_place ? Ini() : Ini() + ".neu";
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << text;
+    }
+    timespec times[2] = {old.st_atim, old.st_mtim};
+    if (!same_time) times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    if (!in_place) {
+      ASSERT_EQ(rename(path.c_str(), Ini().c_str()), 0);
+    }
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    const char* options;
+  } cases[] = {
+      {"another program's write",
+       [&] {
+         EXPECT_EQ(
+             Finish(StartWriter(config.Path(), {"1", "Options=01010101000110"}, false)).exit_code,
+             0);
+       },
+       "01010101000110"},
+      {"another file of the same size and time in its place",
+       [&] { rewrite("11111111111111", false, true); }, "11111111111111"},
+      {"written in place, only the time changed", [&] { rewrite("00000000000000", true, false); },
+       "00000000000000"},
+  };
+  int reads = store.FileReads();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    EXPECT_EQ(Get("Options", kDefaultOptions), c.options);
+    EXPECT_EQ(Get("_Left", "-1"), "450");
+    EXPECT_EQ(store.FileReads(), ++reads);
+  }
+  const Parsed after = Parse(Ini());
+  EXPECT_EQ(after.values.size(), 200003u);
+  EXPECT_EQ(after.values.at("Andere/Schluessel199999"), "Wert");
+}
+
+// A write keeps every key and group that QSettings reads in the file, as QSettings reads
+// them, the file's permissions, and a link that leads to the file.
+TEST_F(SettingsStoreTest, AWriteKeepsWhatElseTheFileHolds) {
+  const std::string target = config.MakeFile("echt.ini",
+                                             "; Kommentar\n"
+                                             "[General]\n"
+                                             "_Top=\"2340,5\"\n"
+                                             "Liste=a, b ,\"c,d\"\n"
+                                             "Text=@@at\n"
+                                             "Bytes=@ByteArray(abc)\n"
+                                             "Leer=\n"
+                                             "Escapes=\"tab\\there\" \\x41\n"
+                                             "Zeile=eins\\\n  zwei\n"
+                                             "[Andere%20Gruppe]\n"
+                                             "Schluessel=Wert ; Kommentar\n"
+                                             "Unter\\Schluessel=1\n"
+                                             "[general]\n"
+                                             "_Left=450\n"
+                                             "Offen=\"nicht geschlossen");
+  ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+  config.MakeDir("Vostrand Software");
+  std::filesystem::create_symlink("../echt.ini", Ini());
+  Parsed expected = Parse(target);
+  ASSERT_EQ(expected.status, QSettings::NoError);
+
+  // The texts read as QSettings reads them.
+  EXPECT_EQ(Get("_Top", "-1"), "2340,5");
+  EXPECT_EQ(Get("Text", "-"), "@at");
+  EXPECT_EQ(Get("Bytes", "-"), "-");
+  for (const char* key : {"Liste", "Escapes", "Zeile", "Offen"}) {
+    EXPECT_EQ(Get(key, "-"), expected.values[key]) << key;
+  }
+
+  store.SaveSetting(kApp, kSection, "Options", "10100011000101");
+  store.SaveSetting(kApp, kSection, "Leer", " mit Leerzeichen; und \"Zeichen\"\t");
+  expected.values["Options"] = "10100011000101";
+  expected.values["Leer"] = " mit Leerzeichen; und \"Zeichen\"\t";
+  const Parsed after = Parse(Ini());
+  EXPECT_EQ(after.status, QSettings::NoError);
+  EXPECT_EQ(after.values, expected.values);
+  EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
+  EXPECT_EQ(std::filesystem::status(target).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace

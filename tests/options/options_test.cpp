@@ -11,6 +11,7 @@
 #include "options/module1.h"
 #include "tests/support/fakes.h"
 #include "tests/support/locales.h"
+#include "tests/support/option_dialog.h"
 
 namespace namvoro {
 namespace {
@@ -111,6 +112,78 @@ TEST_F(OptionsTest, ChoicesAreReadAndStoredUnderTheirOwnKeys) {
   EXPECT_EQ(fake.settings.values.count(base + "ShellQuoting"), 1u);
   EXPECT_EQ(fake.settings.values[base + "ShellQuoting"], "0");
   EXPECT_FALSE(Chosen(kShellQuoting));
+}
+
+// A click stores the flags of its frame into the option string stored now: what another
+// window of the program stored in the other frames since this one loaded stays, each flag as
+// '0' or '1'. The window's own flags are its dialog's, as before.
+TEST_F(OptionsTest, AClickStoresItsFrameIntoWhatIsStoredNow) {
+  testing::FakeOptionDialog dialog;
+  fake.UseForms({[this]() -> platform::Window* { return &main_window; },
+                 [&dialog]() -> platform::OptionDialog* { return &dialog; }});
+  const struct {
+    const char* name;
+    const char* stored;  // when the click comes; nullptr: nothing stored
+    int click;
+    const char* after;
+  } cases[] = {
+      // This window loaded the defaults; another one has chosen "Keine" and "Groß" since.
+      {"another window's clicks", "10010100100110", 13, "10010100100101"},
+      {"nothing stored", nullptr, 8, "01010100100110"},
+      {"a short string", "1", 4, "10001000000000"},
+      {"a digit above one, a letter, too long", "01090101000x109", 9, "01010100010010"},
+      {"the frame clicked again as it was", "11111111111111", 12, "11111111111110"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.settings.values.clear();
+    Module1::LoadOptions();
+    Module1::FillOptionButtons();
+    if (c.stored != nullptr) fake.settings.values[kStored] = c.stored;
+    dialog.Click(c.click);
+    EXPECT_EQ(fake.settings.values[kStored], c.after);
+    for (int i = 0; i < kFlagCount; ++i) {
+      EXPECT_EQ(Module1::OptionFlags[static_cast<std::size_t>(i)] != 0,
+                dialog.opts[static_cast<std::size_t>(i)])
+          << i;
+    }
+  }
+}
+
+// Two windows with their dialogs open on one store: each click of one is kept through the
+// clicks of the other, the stacking buttons included, which also re-stack the main window.
+TEST_F(OptionsTest, TwoWindowsDoNotUndoEachOthersClicks) {
+  testing::FakeOptionDialog first;
+  testing::FakeOptionDialog second;
+  testing::FakeOptionDialog* open = &first;
+  fake.UseForms({[this]() -> platform::Window* { return &main_window; },
+                 [&open]() -> platform::OptionDialog* { return open; }});
+  for (testing::FakeOptionDialog* dialog : {&first, &second}) {
+    open = dialog;
+    Module1::LoadOptions();
+    Module1::FillOptionButtons();
+  }
+  const struct {
+    testing::FakeOptionDialog* dialog;
+    int click;
+    const char* after;
+  } clicks[] = {
+      {&first, 0, "10010101000110"},  {&second, 9, "10010100010110"},
+      {&first, 10, "10010100011010"}, {&second, 4, "10011000011010"},
+      {&first, 13, "10011000011001"}, {&second, 11, "10011000010101"},
+  };
+  for (const auto& c : clicks) {
+    open = c.dialog;
+    c.dialog->Click(c.click);
+    EXPECT_EQ(fake.settings.values[kStored], c.after) << "click on " << c.click;
+  }
+  ASSERT_EQ(fake.windowing.window_pos_calls.size(), 2u);
+  EXPECT_EQ(fake.windowing.window_pos_calls[0].insert_after, platform::HWND_TOPMOST);
+  EXPECT_EQ(fake.windowing.window_pos_calls[1].insert_after, platform::HWND_NOTOPMOST);
+  // While a dialog is filled from the flags, its buttons' clicks store nothing.
+  const int saves = fake.settings.saves;
+  Module1::FillOptionButtons();
+  EXPECT_EQ(fake.settings.saves, saves);
 }
 
 TEST(SingleToText, WholeNumbersAndTheUsersDecimalSeparator) {
