@@ -46,21 +46,18 @@ bool Hidden(std::string_view name, bool with_hidden) {
 // it again.
 bool ListDirectory(const std::string& path, const std::string& dir,
                    const platform::Listing& listing, std::int16_t ignore_access_errors,
-                   bool with_hidden, bool top, DirIdSet& entered, PathArray& pending) {
+                   bool with_hidden, DirIdSet& entered, PathArray& pending) {
   if (!listing.opened) {
     const platform::PlatformError& e = *listing.failure;
-    // A folder the user may not read yields no entries, and one deleted (or made something
-    // else) since it was listed is skipped; the drop reports both at its end.
-    if (e.Number() == platform::kErrPathFileAccess) {
-      DropNotes().unreadable_dirs.Add(path);
-      return true;
-    }
-    if ((e.Number() == platform::kErrFileNotFound || e.Number() == platform::kErrPathNotFound) &&
-        !top) {
+    // One deleted (or made something else) since it was listed is gone; any other folder
+    // that cannot be listed yields no entries. The walk goes on, and the drop names them at
+    // its end.
+    if (e.Number() == platform::kErrFileNotFound || e.Number() == platform::kErrPathNotFound) {
       DropNotes().vanished.Add(path);
-      return true;
+    } else {
+      DropNotes().unreadable_dirs.Add(e.Reason(), path);
     }
-    throw e;
+    return true;
   }
   // Each real directory is entered once per walk: however many links lead to it, the walk
   // stays as large as what is really there, and no cycle of links recurses.
@@ -80,12 +77,15 @@ bool ListDirectory(const std::string& path, const std::string& dir,
       full.assign(dir).append(name);
       const int attr = listing.attrs[i];
       if (attr < 0) {
+        // Like a walker on the command line, the walk warns of an entry it cannot read and
+        // goes on: one bad entry (a failing sector, a process of /proc that just ended, a
+        // stale handle of a share) must not cost the whole list.
         while (listing.entry_failures[next_failure].first < i) ++next_failure;
         const platform::PlatformError& e = listing.entry_failures[next_failure].second;
         if (e.Number() == platform::kErrFileNotFound) {
           DropNotes().vanished.Add(full);
         } else if (e.Number() != platform::kErrPathFileAccess || ignore_access_errors == 0) {
-          throw e;
+          DropNotes().failed_entries.Add(e.Reason(), full);
         }
       } else if (attr & platform::kDirectory) {
         pending.Append(full);
@@ -96,12 +96,9 @@ bool ListDirectory(const std::string& path, const std::string& dir,
     }
     if ((i + 1) % kEntriesBetweenYields == 0) DoEvents();
   }
-  // Reading the listing failed after the entries it gave. A folder that opens but may not
-  // be read (some of /proc) counts as one the user may not read.
-  if (listing.failure) {
-    if (listing.failure->Number() != platform::kErrPathFileAccess) throw *listing.failure;
-    DropNotes().unreadable_dirs.Add(path);
-  }
+  // Reading the listing failed after the entries it gave: those arrive, the rest is
+  // missing, as with a folder that cannot be read at all.
+  if (listing.failure) DropNotes().unreadable_dirs.Add(listing.failure->Reason(), path);
   return true;
 }
 
@@ -126,14 +123,12 @@ void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
   DirIdSet entered;
 
   std::string next = Path;
-  bool top = true;
   for (;;) {
     const std::string dir = AsDirectory(next);
     const platform::Listing listing = reader.Take(dir);
-    if (ListDirectory(next, dir, listing, IgnoreAccessErrors, WithHidden, top, entered, pending)) {
+    if (ListDirectory(next, dir, listing, IgnoreAccessErrors, WithHidden, entered, pending)) {
       DoEvents();
     }
-    top = false;
     if (pending.UBound() == 0) break;
     next.assign(pending[pending.UBound()]);
     pending.RemoveLast();

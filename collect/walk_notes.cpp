@@ -6,7 +6,7 @@ namespace namvoro {
 
 void NotedPaths::Add(std::string_view path) {
   ++count_;
-  if (named_.size() < kNamed) named_.emplace_back(path);
+  if (named_.size() < most_named_) named_.emplace_back(path);
 }
 
 void NotedPaths::Clear() {
@@ -15,8 +15,38 @@ void NotedPaths::Clear() {
   named_.shrink_to_fit();
 }
 
+void NotedByReason::Add(std::string_view reason, std::string_view path) {
+  // A handful of reasons at most: a search through them costs less than a map.
+  for (auto& [known, paths] : groups_) {
+    if (known == reason) {
+      paths.Add(path);
+      return;
+    }
+  }
+  groups_.emplace_back(std::string(reason), NotedPaths());
+  groups_.back().second.Add(path);
+}
+
+std::size_t NotedByReason::Count() const {
+  std::size_t count = 0;
+  for (const auto& group : groups_) count += group.second.Count();
+  return count;
+}
+
+void NotedByReason::Clear() {
+  groups_.clear();
+  groups_.shrink_to_fit();
+}
+
+bool WalkNotes::Empty() const {
+  return dropped.Count() == 0 && unreadable_dirs.Count() == 0 && failed_entries.Count() == 0 &&
+         unshowable_names.Count() == 0 && vanished.Count() == 0;
+}
+
 void WalkNotes::Clear() {
+  dropped.Clear();
   unreadable_dirs.Clear();
+  failed_entries.Clear();
   unshowable_names.Clear();
   vanished.Clear();
 }
@@ -29,26 +59,33 @@ WalkNotes& DropNotes() {
 namespace {
 
 // One part of the message: the headline for one or for several paths, the paths named, and
-// a closing line.
-void AppendSection(std::string& text, const NotedPaths& paths, const char* one, const char* many,
-                   const char* closing) {
+// a closing line, if any.
+void AppendSection(std::string& text, const NotedPaths& paths, const std::string& one,
+                   const std::string& many, const char* closing) {
   if (paths.Count() == 0) return;
   if (!text.empty()) text += "\r\r";
-  text += paths.Count() == 1 ? std::string(one) : GroupThousands(paths.Count()) + many;
+  text += paths.Count() == 1 ? one : GroupThousands(paths.Count()) + many;
   for (const std::string& path : paths.Named()) text += "\r" + path;
   if (paths.Count() > paths.Named().size()) text += "\r...";
-  text += "\r";
-  text += closing;
+  if (*closing != '\0') text += std::string("\r") + closing;
 }
 
 }  // namespace
 
 std::string WalkNotesText(const WalkNotes& notes) {
   std::string text;
-  AppendSection(text, notes.unreadable_dirs,
-                "1 Verzeichnis konnte nicht gelesen werden (Zugriff verweigert):",
-                " Verzeichnisse konnten nicht gelesen werden (Zugriff verweigert):",
-                "Ihre Inhalte fehlen in der Liste.");
+  AppendSection(text, notes.dropped, "1 gewählter Eintrag fehlt in der Liste:",
+                " gewählte Einträge fehlen in der Liste:", "");
+  for (const auto& [reason, paths] : notes.unreadable_dirs.Groups()) {
+    AppendSection(text, paths, "1 Verzeichnis konnte nicht gelesen werden (" + reason + "):",
+                  " Verzeichnisse konnten nicht gelesen werden (" + reason + "):",
+                  "Ihre Inhalte fehlen in der Liste.");
+  }
+  for (const auto& [reason, paths] : notes.failed_entries.Groups()) {
+    AppendSection(text, paths, "1 Eintrag ließ sich nicht lesen (" + reason + "):",
+                  " Einträge ließen sich nicht lesen (" + reason + "):",
+                  paths.Count() == 1 ? "Er fehlt in der Liste." : "Sie fehlen in der Liste.");
+  }
   AppendSection(text, notes.unshowable_names,
                 "1 Name lässt sich nicht als eine Textzeile schreiben und fehlt in der Liste:",
                 " Namen lassen sich nicht als eine Textzeile schreiben und fehlen in der Liste:",
@@ -58,6 +95,37 @@ std::string WalkNotesText(const WalkNotes& notes) {
                 "1 Eintrag ist während des Sammelns verschwunden und fehlt in der Liste:",
                 " Einträge sind während des Sammelns verschwunden und fehlen in der Liste:",
                 "Ein anderes Programm hat sie gelöscht, umbenannt oder verschoben.");
+  return text;
+}
+
+std::string EmptyListText(const DropTally& tally, const WalkNotes& notes) {
+  std::string text = "Es wurde kein Name gesammelt.\rDie Zwischenablage wurde nicht verändert.";
+  std::string why;
+  const auto say = [&why](const char* words) { why += std::string("\r") + words; };
+  if (tally.items == 0) say("Es kamen keine Datei- oder Verzeichnisnamen an.");
+  if (tally.dir_names_only && tally.files > 0) {
+    say("Unter „Auswahl“ ist „Verzeichnisnamen“ gewählt: Dateinamen kommen nicht in die Liste.");
+  }
+  if (tally.file_names_only && tally.dirs > 0) {
+    say("Unter „Auswahl“ ist „Dateinamen“ gewählt: Verzeichnisnamen kommen nicht in die Liste.");
+    if (tally.expanded_dirs == 0) {
+      say("Was in einem gewählten Ordner liegt, kommt nur mit „Verzeichnisse auflösen“ in die "
+          "Liste.");
+    }
+  }
+  if (tally.expanded_dirs > 0 && tally.files == 0) {
+    const bool one = tally.expanded_dirs == 1;
+    if (tally.dirs == tally.expanded_dirs) {
+      say(one ? "Im gewählten Ordner wurde nichts gefunden."
+              : "In den gewählten Ordnern wurde nichts gefunden.");
+    } else if (tally.file_names_only) {
+      say(one ? "Der gewählte Ordner enthält keine Dateien."
+              : "Die gewählten Ordner enthalten keine Dateien.");
+    }
+  }
+  text += why;
+  const std::string lacking = WalkNotesText(notes);
+  if (!lacking.empty()) text += "\r\r" + lacking;
   return text;
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "about/program.h"
@@ -220,6 +221,9 @@ void MainForm::RunDrop(const platform::DataObject& Data) {
   Image1->SetRefusingDrops(true);
   ClearStop();
   DropNotes().Clear();
+  tally_ = DropTally{};
+  unshowable_items_.clear();
+  took_file_list_ = list_written_ = false;
   std::string failure;  // the message of a drop that ended early, "" when it was stopped
   bool completed = false;
   try {
@@ -245,8 +249,8 @@ void MainForm::RunDrop(const platform::DataObject& Data) {
   AAI::FoundFiles.Reset();
   AAI::FoundDirs.Reset();
   platform::ReturnFreeMemory();
-  if (completed) {
-    ReportWalkNotes();
+  if (completed && took_file_list_) {
+    ReportDrop();
   } else {
     SetBorder(false);
     if (!failure.empty()) {
@@ -254,6 +258,8 @@ void MainForm::RunDrop(const platform::DataObject& Data) {
     }
   }
   DropNotes().Clear();
+  unshowable_items_.clear();
+  unshowable_items_.shrink_to_fit();
   drop_running_ = false;
   ClearStop();
   Image1->SetRefusingDrops(false);
@@ -274,8 +280,10 @@ void MainForm::ShowProgress() {
     showing_progress_ = true;
     setCursor(Qt::BusyCursor);
   }
-  const std::size_t names =
-      CurrentList().ListCount() + AAI::FoundFiles.UBound() + AAI::FoundDirs.UBound();
+  // What will be in the list: what the options leave of the expansion running now, too.
+  const std::size_t names = CurrentList().ListCount() +
+                            (On(kDirNamesOnly) ? 0 : AAI::FoundFiles.UBound()) +
+                            (On(kFileNamesOnly) ? 0 : AAI::FoundDirs.UBound());
   setWindowTitle(QString::fromUtf8(kAppTitle) + QString::fromUtf8(" \u2013 ") +
                  QString::fromStdString(GroupThousands(names)) + QStringLiteral(" Namen"));
 }
@@ -288,8 +296,15 @@ void MainForm::EndProgress() {
   setWindowTitle(QString::fromUtf8(kAppTitle));
 }
 
-void MainForm::ReportWalkNotes() {
-  const std::string text = WalkNotesText(DropNotes());
+void MainForm::ReportDrop() {
+  if (unshowable_items_.size() == 1) ReportUnusableName(unshowable_items_.front());
+  std::string text;
+  if (list_written_) {
+    text = WalkNotesText(DropNotes());
+  } else if (!(unshowable_items_.size() == 1 && tally_.items == 1)) {
+    // Unless the one name's own message has said it all.
+    text = EmptyListText(tally_, DropNotes());
+  }
   DropNotes().Clear();
   if (!text.empty()) {
     platform::Current().messages->Show(text, platform::MsgIcon::kInformation, kAppTitle);
@@ -303,16 +318,18 @@ void MainForm::ReportUnusableName(const std::string& name) {
       platform::MsgIcon::kNone, kAppTitle);
 }
 
-int MainForm::DroppedAttr(const std::string& name) {
+std::optional<int> MainForm::DroppedAttr(const std::string& name) {
   try {
     return platform::Current().files->GetAttr(name);
   } catch (const platform::PlatformError& e) {
     // A file manager that cannot decode a name's bytes sends U+FFFD in their place; such a
-    // path names nothing, and it is the name that is at fault, not the drop.
+    // path names nothing, and it is the name that is at fault.
     if (e.Number() == platform::kErrFileNotFound && platform::HoldsReplacementCharacter(name)) {
-      return -1;
+      unshowable_items_.push_back(name);
+    } else {
+      DropNotes().dropped.Add(e.Reason() + ": " + (name.empty() ? "(leerer Name)" : name));
     }
-    throw;
+    return std::nullopt;
   }
 }
 
@@ -323,22 +340,36 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
                             platform::MsgIcon::kInformation, kAppTitle);
     return;
   }
+  took_file_list_ = true;
   Module1::ListIndex = On(kSorted) ? 1 : 0;
   // The whole list has one order, the one chosen when the drop starts.
   CurrentList().SetNaturalOrder(Chosen(kNaturalOrder));
   SetBorder(true);
   StartProgress();
+  WalkNotes& notes = DropNotes();
+  // One item that cannot be used never costs the others: each is skipped and named in the
+  // one message after the list is written.
+  for (const std::string& item : Data.Elsewhere()) {
+    ++tally_.items;
+    notes.dropped.Add("liegt nicht im Dateisystem (Papierkorb, Netzwerk): " + item);
+  }
   const int n = Data.FilesCount();
   for (int i = 1; i <= n; ++i) {
     const std::string name = Data.Files(i);
+    ++tally_.items;
+    std::optional<int> attr;
     if (!platform::ShowableName(name)) {
-      ReportUnusableName(name);
-    } else if (const int attr = DroppedAttr(name); attr < 0) {
-      ReportUnusableName(name);
-    } else if (attr & platform::kDirectory) {
+      unshowable_items_.push_back(name);
+    } else if (!(attr = DroppedAttr(name)).has_value()) {
+      // Noted, and told after the list is written.
+    } else if (*attr & platform::kDirectory) {
+      ++tally_.dirs;
       if (!On(kFileNamesOnly)) AddToList(name, true);
       if (On(kExpandDirs)) {
+        ++tally_.expanded_dirs;
         AAI::ExpandDirectory(name, -1, 0, Chosen(kHiddenNames));
+        tally_.files += AAI::FoundFiles.UBound();
+        tally_.dirs += AAI::FoundDirs.UBound();
         // What was found in the folder lies behind its path and one separator.
         const std::size_t inside = name.size() + (name.back() == platform::kPathSeparator ? 0 : 1);
         if (!On(kDirNamesOnly)) AddAllToList(AAI::FoundFiles, false, inside);
@@ -347,10 +378,24 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
         AAI::FoundFiles.Reset();
         AAI::FoundDirs.Reset();
       }
-    } else if (!On(kDirNamesOnly)) {
-      AddToList(name);
+    } else {
+      ++tally_.files;
+      if (!On(kDirNamesOnly)) AddToList(name);
     }
     DoEvents();
+  }
+  // A single such name keeps its own message; several are named together with the rest.
+  if (unshowable_items_.size() > 1) {
+    for (const std::string& name : unshowable_items_) {
+      notes.dropped.Add("ungültige Zeichen im Namen: " + platform::EscapedName(name));
+    }
+  }
+  tally_.file_names_only = On(kFileNamesOnly);
+  tally_.dir_names_only = On(kDirNamesOnly);
+  if (CurrentList().ListCount() == 0) {
+    // Nothing to paste: what the user had on the clipboard stays there.
+    SetBorder(false);
+    return;
   }
   // The text is written where the clipboard keeps it; a stop while it is written leaves the
   // clipboard as it was.
@@ -359,6 +404,7 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
   services.clipboard->SetText(std::move(text.memory), text.size);
   services.sound->Beep();
   SetBorder(false);
+  list_written_ = true;
 }
 
 EntryStyle MainForm::CurrentStyle(bool is_folder, std::size_t relative_to) {

@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "collect/name_list.h"
+#include "collect/walk_notes.h"
 #include "forms/widget_window.h"
 #include "platform/platform.h"
 
@@ -81,13 +83,15 @@ class MainForm : public QWidget, public WidgetWindow {
   static EntryStyle CurrentStyle(bool is_folder, std::size_t relative_to);
   // The member of Liste that the current drop collects into (ListIndex).
   NameList& CurrentList();
-  // The one message after a drop about what its list lacks, if it lacks anything.
-  void ReportWalkNotes();
-  // The message for a dropped name that cannot be used; the drop goes on without it.
+  // The one message after a drop: what its list lacks, if it lacks anything, or why it
+  // collected no name; before it, the message of a single dropped name that cannot be shown.
+  void ReportDrop();
+  // The message for a dropped name that cannot be shown; the drop goes on without it.
   void ReportUnusableName(const std::string& name);
-  // Attributes of a dropped path; -1 for a path that names nothing because a program put
-  // U+FFFD in place of bytes it could not decode. Throws PlatformError otherwise.
-  int DroppedAttr(const std::string& name);
+  // Attributes of a dropped path, or nothing when it cannot be used: then it is noted for
+  // the message after the drop (a path that names nothing because a program put U+FFFD in
+  // place of bytes it could not decode counts as a name that cannot be shown).
+  std::optional<int> DroppedAttr(const std::string& name);
 
   // The title counts the names and the pointer shows that the program is busy while a
   // collection runs longer than a moment.
@@ -96,6 +100,12 @@ class MainForm : public QWidget, public WidgetWindow {
   void EndProgress();
 
   bool drop_running_ = false;
+  // Of the running drop: whether it was a list of files, what it met, the dropped names it
+  // could not show, and whether it wrote the clipboard.
+  bool took_file_list_ = false;
+  DropTally tally_;
+  std::vector<std::string> unshowable_items_;
+  bool list_written_ = false;
   QTimer* progress_timer_ = nullptr;
   QElapsedTimer drop_clock_;
   bool showing_progress_ = false;

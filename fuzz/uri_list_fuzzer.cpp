@@ -14,13 +14,19 @@
 
 namespace {
 
-using namvoro::platform::LocalPathsFromUriList;
+using namvoro::platform::ItemsFromUriList;
+using namvoro::platform::UriListItems;
 
-void CheckWhole(const std::optional<std::vector<std::string>>& paths) {
-  if (!paths) return;
-  for (const std::string& path : *paths) {
+void CheckWhole(const std::optional<UriListItems>& items) {
+  if (!items) return;
+  for (const std::string& path : items->paths) {
     FUZZ_CHECK(!path.empty() && path.front() == '/');
     FUZZ_CHECK(path.size() == 1 || path.back() != '/');
+  }
+  // What is kept as it stands is one line of the list, never a comment or an empty line.
+  for (const std::string& item : items->elsewhere) {
+    FUZZ_CHECK(!item.empty() && item.front() != '#');
+    FUZZ_CHECK(item.find_first_of("\r\n") == std::string::npos);
   }
 }
 
@@ -68,16 +74,17 @@ void CheckRoundTrip(std::string_view input) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     expected.push_back(std::move(path));
   }
-  const auto paths = LocalPathsFromUriList(uri_list);
-  FUZZ_CHECK(paths.has_value());
-  FUZZ_CHECK(*paths == expected);
+  const auto items = ItemsFromUriList(uri_list);
+  FUZZ_CHECK(items.has_value());
+  FUZZ_CHECK(items->paths == expected);
+  FUZZ_CHECK(items->elsewhere.empty());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  CheckWhole(LocalPathsFromUriList(input));
+  CheckWhole(ItemsFromUriList(input));
   CheckRoundTrip(input);
   return 0;
 }

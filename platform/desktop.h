@@ -57,6 +57,9 @@ class DataObject {
   virtual int FilesCount() const = 0;
   // Full path of the file with 1-based position `i`.
   virtual std::string Files(int i) const = 0;
+  // The dropped items that are no local files (the trash, a network share), as the drag
+  // source named them; they are not in the file list.
+  virtual std::vector<std::string> Elsewhere() const { return {}; }
 };
 
 // The clipboard format of the shell's list of dropped file-system objects.

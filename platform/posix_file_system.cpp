@@ -122,7 +122,7 @@ std::string ReasonText(int err) {
     case ENFILE:
       return "Zu viele geöffnete Dateien";
     case EIO:
-      return "Ein-/Ausgabefehler";
+      return "Eingabe-/Ausgabefehler";
     case ENOMEM:
       return "Nicht genügend Speicher";
     case ENOSPC:
@@ -130,8 +130,32 @@ std::string ReasonText(int err) {
       return "Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
     case EROFS:
       return "Das Dateisystem ist schreibgeschützt";
-    default:
-      return "Systemfehler " + std::to_string(err);
+    case EINVAL:
+      return "Ungültiges Argument";
+    case ESRCH:
+      return "Kein passender Prozess gefunden";
+    case ESTALE:
+      return "Veraltete Dateizugriffsnummer (NFS)";
+    case ENXIO:
+    case ENODEV:
+      return "Kein solches Gerät";
+    case ETIMEDOUT:
+      return "Zeitüberschreitung";
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+      return "Keine Verbindung zum Rechner im Netzwerk";
+    case EOVERFLOW:
+      return "Der Wert ist für den Datentyp zu groß";
+    case EOPNOTSUPP:
+      return "Das Dateisystem unterstützt diesen Vorgang nicht";
+    default: {
+      // The system's own words, in the user's language where the system has them: a bare
+      // number tells the user nothing.
+      char buffer[256];
+      const char* words = strerror_r(err, buffer, sizeof buffer);
+      return "Systemfehler " + std::to_string(err) + " (" + words + ")";
+    }
   }
 }
 

@@ -99,11 +99,12 @@ DroppedData::DroppedData(const QMimeData& mime) {
   } else {
     return;
   }
-  auto paths = LocalPathsFromUriList(
-      std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
-  if (!paths) return;
+  auto items =
+      ItemsFromUriList(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+  if (!items) return;
   file_list_ = true;
-  paths_ = std::move(*paths);
+  paths_ = std::move(items->paths);
+  elsewhere_ = std::move(items->elsewhere);
 }
 
 bool DroppedData::GetFormat(int format) const {

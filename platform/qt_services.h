@@ -48,10 +48,12 @@ class DroppedData final : public DataObject {
   bool GetFormat(int format) const override;
   int FilesCount() const override;
   std::string Files(int i) const override;
+  std::vector<std::string> Elsewhere() const override { return elsewhere_; }
 
  private:
   bool file_list_ = false;
   std::vector<std::string> paths_;
+  std::vector<std::string> elsewhere_;
 };
 
 // How much larger than usual the desktop's font is: 1 up to the usual desktop sizes (11

@@ -56,10 +56,28 @@ std::optional<std::string> LocalPath(std::string_view uri) {
   return path;
 }
 
+// The scheme of `uri` in lower case (RFC 3986: a letter, then letters, digits, "+", "-" or
+// "."; then ":"), or "" when it has none.
+std::string SchemeOf(std::string_view uri) {
+  std::string scheme;
+  for (const char c : uri) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (c == ':') return scheme;
+    if (!letter &&
+        (scheme.empty() || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) {
+      return {};
+    }
+    scheme.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  return {};
+}
+
 }  // namespace
 
-std::optional<std::vector<std::string>> LocalPathsFromUriList(std::string_view uri_list) {
-  std::vector<std::string> paths;
+std::optional<UriListItems> ItemsFromUriList(std::string_view uri_list) {
+  UriListItems items;
+  bool files = true;  // a list without any line is a list of no files
+  if (uri_list.starts_with("\xEF\xBB\xBF")) uri_list.remove_prefix(3);
   while (!uri_list.empty()) {
     const std::size_t end = uri_list.find_first_of("\r\n");
     std::string_view line = uri_list.substr(0, end);
@@ -67,11 +85,22 @@ std::optional<std::vector<std::string>> LocalPathsFromUriList(std::string_view u
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     if (line.empty() || line.front() == '#') continue;
-    auto path = LocalPath(line);
-    if (!path) return std::nullopt;
-    paths.push_back(std::move(*path));
+    if (auto path = LocalPath(line)) {
+      items.paths.push_back(std::move(*path));
+    } else {
+      items.elsewhere.emplace_back(line);
+    }
   }
-  return paths;
+  // Links dragged from a web browser are no files; the places a file manager shows are.
+  if (items.paths.empty() && !items.elsewhere.empty()) {
+    files = false;
+    for (const std::string& item : items.elsewhere) {
+      const std::string scheme = SchemeOf(item);
+      if (!scheme.empty() && scheme != "http" && scheme != "https") files = true;
+    }
+  }
+  if (!files) return std::nullopt;
+  return items;
 }
 
 }  // namespace namvoro::platform

@@ -2,11 +2,14 @@
 # Runs the toolkit-free tests (core_tests) under valgrind's memcheck, from a plain build of
 # their own (preset "valgrind", build/valgrind): the sanitizer build cannot run under
 # valgrind, and memcheck also sees reads of uninitialised memory, which it does not. Fails on
-# any memory error and on memory that is definitely lost.
+# any memory error and on memory that is definitely lost. The walks of all of /proc (and,
+# through its links, of the whole file system) are left to the other builds: twenty of them
+# would take most of an hour here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh valgrind
 cmake --preset valgrind >/dev/null
 cmake --build --preset valgrind
 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite --quiet \
-  build/valgrind/tests/core_tests --gtest_brief=1
+  build/valgrind/tests/core_tests --gtest_brief=1 \
+  --gtest_filter='-WalkFaults.ProcWhileProcessesStartAndEndGivesItsListEveryTime'

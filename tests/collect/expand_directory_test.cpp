@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -88,7 +90,18 @@ TEST_F(ExpandDirectoryFake, DotNamesAreLeftOutSilentlyNamesThatAreNoTextLineAreN
   EXPECT_TRUE(fake.messages.shown.empty());  // the drop tells, after its text is written
 }
 
-TEST_F(ExpandDirectoryFake, AccessErrorIsSkippedOnlyWhenAsked) {
+// Each reason and the paths noted under it, as "reason: path, path; reason: ...".
+std::string ByReason(const NotedByReason& noted) {
+  std::string text;
+  for (const auto& [reason, paths] : noted.Groups()) {
+    if (!text.empty()) text += "; ";
+    text += reason + ":";
+    for (const auto& path : paths.Named()) text += " " + path;
+  }
+  return text;
+}
+
+TEST_F(ExpandDirectoryFake, AnAccessErrorIsSkippedSilentlyOnlyWhenAskedAndNotedOtherwise) {
   auto& fs = fake.files;
   fs.AddDir("/D");
   fs.AddFile("/D/a");
@@ -98,27 +111,64 @@ TEST_F(ExpandDirectoryFake, AccessErrorIsSkippedOnlyWhenAsked) {
 
   ExpandDirectory("/D", -1, -1);
   EXPECT_EQ(Results(FoundFiles), (Paths{"/D/a", "/D/z"}));
+  EXPECT_TRUE(DropNotes().Empty());
 
-  try {
-    ExpandDirectory("/D", -1, 0);
-    FAIL() << "the access error must reach the caller";
-  } catch (const platform::PlatformError& e) {
-    EXPECT_EQ(e.Number(), platform::kErrPathFileAccess);
-    EXPECT_EQ(e.Path(), "/D/locked");
-  }
-  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/a"}));
+  ExpandDirectory("/D", -1, 0);
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/a", "/D/z"}));
+  EXPECT_EQ(ByReason(DropNotes().failed_entries), "Zugriff verweigert: /D/locked");
 }
 
-TEST_F(ExpandDirectoryFake, OtherErrorEndsTheWalkKeepingResultsSoFar) {
+// Like a walker on the command line, the walk warns and goes on: a failing sector, a stale
+// handle of a share, a loop of links, a name too long for a share or a process of /proc that
+// just ended costs that entry or that folder's rest, never the list.
+TEST_F(ExpandDirectoryFake, EveryOtherFailureInsideIsSkippedAndNotedByItsReason) {
   auto& fs = fake.files;
   fs.AddDir("/D");
-  fs.AddDir("/D/S");
-  fs.AddFile("/D/S/bad");
-  fs.AddFile("/D/f");
-  fs.FailAttr("/D/S/bad", platform::kErrOther);
-  EXPECT_THROW(ExpandDirectory("/D", -1, -1), platform::PlatformError);
-  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/f"}));
-  EXPECT_EQ(Results(FoundDirs), (Paths{"/D/S"}));
+  fs.AddFile("/D/a");
+  enum Fails { kAttr, kListing, kReading };
+  const struct {
+    const char* path;
+    bool folder;
+    Fails fails;
+    int err;
+  } failures[] = {
+      {"/D/sektor", false, kAttr, EIO},     {"/D/alt", false, kAttr, ESTALE},
+      {"/D/schleife", false, kAttr, ELOOP}, {"/D/lang", false, kAttr, ENAMETOOLONG},
+      {"/D/sektor2", false, kAttr, EIO},    {"/D/net", true, kListing, EINVAL},
+      {"/D/teil", true, kReading, EIO},     {"/D/share", true, kListing, ESTALE},
+  };
+  for (const auto& f : failures) {
+    if (f.folder) {
+      fs.AddDir(f.path);
+      fs.AddFile(std::string(f.path) + "/drin");
+    } else {
+      fs.AddFile(f.path);
+    }
+    if (f.fails == kAttr) fs.FailAttr(f.path, platform::kErrOther, f.err);
+    if (f.fails == kListing) fs.FailListing(f.path, platform::kErrOther, f.err);
+    if (f.fails == kReading) fs.FailReading(f.path, platform::kErrOther, f.err);
+  }
+  fs.AddFile("/D/z");
+  ExpandDirectory("/D", -1, 0);
+  EXPECT_EQ(Results(FoundFiles), (Paths{"/D/a", "/D/z", "/D/teil/drin"}));
+  EXPECT_EQ(Results(FoundDirs), (Paths{"/D/net", "/D/teil", "/D/share"}));
+  EXPECT_EQ(ByReason(DropNotes().failed_entries),
+            "Eingabe-/Ausgabefehler: /D/sektor /D/sektor2; Veraltete Dateizugriffsnummer (NFS): "
+            "/D/alt; Zu viele Ebenen symbolischer Verknüpfungen: /D/schleife; Der Pfad ist zu "
+            "lang: /D/lang");
+  EXPECT_EQ(ByReason(DropNotes().unreadable_dirs),
+            "Veraltete Dateizugriffsnummer (NFS): /D/share; Eingabe-/Ausgabefehler: /D/teil; "
+            "Ungültiges Argument: /D/net");
+  // The one message after the drop, grouped by reason.
+  const std::string text = WalkNotesText(DropNotes());
+  EXPECT_NE(text.find("2 Einträge ließen sich nicht lesen (Eingabe-/Ausgabefehler):\r/D/sektor\r"
+                      "/D/sektor2\rSie fehlen in der Liste.\r\r1 Eintrag ließ sich nicht lesen "
+                      "(Veraltete Dateizugriffsnummer (NFS)):\r/D/alt\rEr fehlt in der Liste."),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("1 Verzeichnis konnte nicht gelesen werden (Ungültiges Argument):\r/D/net"),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(ExpandDirectoryFake, UnreadableFolderYieldsNothingAndIsNoted) {
@@ -134,13 +184,7 @@ TEST_F(ExpandDirectoryFake, UnreadableFolderYieldsNothingAndIsNoted) {
   ExpandDirectory("/D", -1, 0);
   EXPECT_EQ(Results(FoundFiles), (Paths{"/D/open"}));
   EXPECT_EQ(Results(FoundDirs), (Paths{"/D/closed", "/D/sealed"}));
-  EXPECT_EQ(DropNotes().unreadable_dirs.Named(), (Paths{"/D/sealed", "/D/closed"}));
-
-  fs.FailListing("/D/closed", platform::kErrOther);
-  EXPECT_THROW(ExpandDirectory("/D", -1, 0), platform::PlatformError);
-  fs.FailListing("/D/closed", 0);
-  fs.FailReading("/D/sealed", platform::kErrOther);
-  EXPECT_THROW(ExpandDirectory("/D", -1, 0), platform::PlatformError);
+  EXPECT_EQ(ByReason(DropNotes().unreadable_dirs), "Zugriff verweigert: /D/sealed /D/closed");
 }
 
 TEST_F(ExpandDirectoryFake, EachRealFolderIsEnteredOnceHoweverManyLinksLeadToIt) {

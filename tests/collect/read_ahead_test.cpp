@@ -32,12 +32,19 @@ std::string Outcome(const std::string& root) {
     for (std::size_t i = 1; i <= found->UBound(); ++i) text += std::string((*found)[i]) + " ";
     text += "| ";
   }
-  for (const auto* noted :
-       {&DropNotes().unreadable_dirs, &DropNotes().unshowable_names, &DropNotes().vanished}) {
-    text += std::to_string(noted->Count());
-    for (const auto& path : noted->Named()) text += " " + path;
+  const auto add = [&text](const NotedPaths& paths) {
+    text += std::to_string(paths.Count());
+    for (const auto& path : paths.Named()) text += " " + path;
     text += " | ";
+  };
+  for (const auto* by_reason : {&DropNotes().unreadable_dirs, &DropNotes().failed_entries}) {
+    for (const auto& [reason, paths] : by_reason->Groups()) {
+      text += reason + " ";
+      add(paths);
+    }
   }
+  add(DropNotes().unshowable_names);
+  add(DropNotes().vanished);
   DropNotes().Clear();
   return text;
 }
@@ -74,14 +81,16 @@ TEST(ReadAhead, ReadsOverlapAndTheWalkGivesWhatItGivesOneFolderAtATime) {
   MakeTree(slow.files);
   slow.files.ListSlowly(20ms);
   EXPECT_EQ(Outcome("/T"), expected);
-  EXPECT_NE(expected.find("| 1 /T/a9/zu | 1 /T/a5/kaputt\\xFF | 1 /T/a4/weg |"), std::string::npos)
+  EXPECT_NE(expected.find("| Zugriff verweigert 1 /T/a9/zu | 1 /T/a5/kaputt\\xFF | 1 /T/a4/weg |"),
+            std::string::npos)
       << expected;
   // How many listings were under way at once shows the overlap; what it saves in time is the
   // benchmark's to measure, since a clock in a test fails on a slow or paused machine.
   EXPECT_GE(slow.files.MostReadsAtOnce(), 8);
 }
 
-TEST(ReadAhead, AFailureIsReportedWhereTheWalkInItsOwnOrderMeetsIt) {
+TEST(ReadAhead, AFailureIsNotedWhereTheWalkInItsOwnOrderMeetsItAndTheWalkGoesOn) {
+  std::string outcomes[2];
   for (const bool slowly : {false, true}) {
     testing::FakePlatform fake;
     MakeTree(fake.files);
@@ -89,11 +98,15 @@ TEST(ReadAhead, AFailureIsReportedWhereTheWalkInItsOwnOrderMeetsIt) {
     fake.files.FailAttr("/T/a0/b8/g", platform::kErrOther);
     if (slowly) fake.files.ListSlowly(5ms);
     const std::string outcome = Outcome("/T");
-    EXPECT_EQ(outcome.rfind("error 5 /T/a0/b8/g; ", 0), 0u) << outcome;
-    // Everything before it in the walk's order was found.
-    EXPECT_NE(outcome.find("/T/a1/b0/g"), std::string::npos) << outcome;
-    EXPECT_EQ(outcome.find("/T/a0/b7/g"), std::string::npos) << outcome;
+    EXPECT_NE(outcome.find("| Eingabe-/Ausgabefehler 1 /T/a0/b8/g |"), std::string::npos)
+        << outcome;
+    EXPECT_EQ(outcome.substr(0, outcome.find('|')).find("/T/a0/b8/g"), std::string::npos)
+        << outcome;
+    // Everything else of the tree, also what the walk meets after it, was found.
+    EXPECT_NE(outcome.find("/T/a0/b7/g"), std::string::npos) << outcome;
+    outcomes[slowly ? 1 : 0] = outcome;
   }
+  EXPECT_EQ(outcomes[0], outcomes[1]);
 }
 
 TEST(ReadAhead, AListingThatHangsNeverHoldsTheWindowAndStoppingEndsTheWalkAtOnce) {

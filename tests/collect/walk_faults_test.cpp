@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "collect/aai.h"
@@ -56,8 +58,11 @@ std::string Outcome(const std::string& root) {
     for (const auto& name : named) text += " " + name;
     return text;
   };
-  if (DropNotes().unreadable_dirs.Count() != 0) {
-    text += "; unreadable: " + noted(DropNotes().unreadable_dirs);
+  for (const auto& [reason, paths] : DropNotes().unreadable_dirs.Groups()) {
+    text += "; unreadable (" + reason + "): " + noted(paths);
+  }
+  for (const auto& [reason, paths] : DropNotes().failed_entries.Groups()) {
+    text += "; failed (" + reason + "): " + noted(paths);
   }
   if (DropNotes().unshowable_names.Count() != 0) {
     text += "; no text: " + noted(DropNotes().unshowable_names);
@@ -149,7 +154,8 @@ TEST_F(WalkFaults, FoldersTheUserMayNotRead) {
   // A link into a folder the user may not search: a file of its own, like a dangling one.
   chmod((root + "/../versperrt").c_str(), 0700);
   EXPECT_EQ(InChild([&] { return Outcome(root); }, true),
-            "files: a dahinter nx/g; dirs: nx nx/sub zu; unreadable: 2 nx/sub zu");
+            "files: a dahinter nx/g; dirs: nx nx/sub zu; unreadable (Zugriff verweigert): 2 "
+            "nx/sub zu");
   // Links that the system lets the user see but not follow (EPERM): files of their own.
   const std::string mappings = InChild([] { return Outcome("/proc/self/map_files"); }, true);
   EXPECT_TRUE(mappings.starts_with("files: ") && mappings.ends_with("; dirs: ") &&
@@ -274,10 +280,34 @@ TEST_F(WalkFaults, WhatVanishesWhileTheWalkRunsIsSkippedAndNoted) {
     ASSERT_EQ(std::system(command.c_str()), 0);
   };
   EXPECT_EQ(Outcome(root), "files: f; dirs: a; vanished: 1 a");
+}
 
-  // The folder dropped is no entry of a listing: its loss ends the walk with its name.
-  fake.UseFiles(&real);
-  EXPECT_EQ(Outcome(root + "/weg"), "error 53 : Datei oder Verzeichnis nicht gefunden");
+// Processes that start and end while /proc is walked make their folders answer with errors
+// of every kind (EINVAL, ESRCH, ENOENT): each walk still ends with its list, and says what it
+// left out.
+TEST_F(WalkFaults, ProcWhileProcessesStartAndEndGivesItsListEveryTime) {
+  std::atomic<bool> done = false;
+  std::thread churn([&] {
+    while (!done) {
+      const pid_t pid = fork();
+      if (pid == 0) _exit(0);
+      if (pid > 0) waitpid(pid, nullptr, 0);
+    }
+  });
+  for (int walk = 0; walk < 20; ++walk) {
+    std::string outcome;
+    try {
+      ExpandDirectory("/proc", -1, 0);
+      outcome = std::to_string(AAI::FoundFiles.UBound()) + " files";
+    } catch (const platform::PlatformError& e) {
+      outcome = "error " + e.Path() + ": " + e.Reason();
+    }
+    EXPECT_TRUE(outcome.ends_with(" files") && AAI::FoundFiles.UBound() > 100)
+        << "walk " << walk << ": " << outcome;
+    DropNotes().Clear();
+  }
+  done = true;
+  churn.join();
 }
 
 TEST(WalkFaultsFake, AnEntryThatVanishesBeforeItsAttributesAreRead) {

@@ -9,7 +9,7 @@ TEST(WalkNotesText, NothingToSayOrOnePartPerKindWithTheFirstFewNamed) {
   WalkNotes notes;
   EXPECT_EQ(WalkNotesText(notes), "");
 
-  notes.unreadable_dirs.Add("/a/zu");
+  notes.unreadable_dirs.Add("Zugriff verweigert", "/a/zu");
   EXPECT_EQ(WalkNotesText(notes),
             "1 Verzeichnis konnte nicht gelesen werden (Zugriff verweigert):\r/a/zu\r"
             "Ihre Inhalte fehlen in der Liste.");
@@ -33,6 +33,67 @@ TEST(WalkNotesText, NothingToSayOrOnePartPerKindWithTheFirstFewNamed) {
 
   notes.Clear();
   EXPECT_EQ(WalkNotesText(notes), "");
+  EXPECT_TRUE(notes.Empty());
+}
+
+TEST(WalkNotesText, ChosenItemsComeFirstAndFailuresAreGroupedByReasonInTheOrderMet) {
+  WalkNotes notes;
+  notes.failed_entries.Add("Eingabe-/Ausgabefehler", "/d/a");
+  notes.failed_entries.Add("Ungültiges Argument", "/proc/9/net");
+  notes.failed_entries.Add("Eingabe-/Ausgabefehler", "/d/b");
+  notes.unreadable_dirs.Add("Eingabe-/Ausgabefehler", "/d/c");
+  notes.dropped.Add("Datei oder Verzeichnis nicht gefunden: /home/u/weg.txt");
+  notes.dropped.Add("liegt nicht im Dateisystem (Papierkorb, Netzwerk): trash:///alt.txt");
+  EXPECT_EQ(notes.failed_entries.Count(), 3u);
+  EXPECT_EQ(WalkNotesText(notes),
+            "2 gewählte Einträge fehlen in der Liste:\r"
+            "Datei oder Verzeichnis nicht gefunden: /home/u/weg.txt\r"
+            "liegt nicht im Dateisystem (Papierkorb, Netzwerk): trash:///alt.txt\r\r"
+            "1 Verzeichnis konnte nicht gelesen werden (Eingabe-/Ausgabefehler):\r/d/c\r"
+            "Ihre Inhalte fehlen in der Liste.\r\r"
+            "2 Einträge ließen sich nicht lesen (Eingabe-/Ausgabefehler):\r/d/a\r/d/b\r"
+            "Sie fehlen in der Liste.\r\r"
+            "1 Eintrag ließ sich nicht lesen (Ungültiges Argument):\r/proc/9/net\r"
+            "Er fehlt in der Liste.");
+
+  // The user chose each dropped item, so more of them are named than of the walk's finds.
+  for (int i = 0; i < 20; ++i) notes.dropped.Add("nicht gefunden: /x" + std::to_string(i));
+  EXPECT_EQ(notes.dropped.Named().size(), WalkNotes::kDroppedNamed);
+  EXPECT_EQ(notes.dropped.Count(), 22u);
+}
+
+TEST(EmptyListText, SaysWhyNoNameWasCollected) {
+  const std::string head =
+      "Es wurde kein Name gesammelt.\rDie Zwischenablage wurde nicht verändert.";
+  WalkNotes none;
+  const struct {
+    DropTally tally;
+    const char* why;
+  } cases[] = {
+      {{.items = 0}, "\rEs kamen keine Datei- oder Verzeichnisnamen an."},
+      {{.items = 2, .files = 2, .dir_names_only = true},
+       "\rUnter „Auswahl“ ist „Verzeichnisnamen“ gewählt: Dateinamen kommen nicht in die Liste."},
+      {{.items = 1, .dirs = 1, .file_names_only = true},
+       "\rUnter „Auswahl“ ist „Dateinamen“ gewählt: Verzeichnisnamen kommen nicht in die Liste."
+       "\rWas in einem gewählten Ordner liegt, kommt nur mit „Verzeichnisse auflösen“ in die "
+       "Liste."},
+      {{.items = 1, .dirs = 1, .expanded_dirs = 1, .file_names_only = true},
+       "\rUnter „Auswahl“ ist „Dateinamen“ gewählt: Verzeichnisnamen kommen nicht in die Liste."
+       "\rIm gewählten Ordner wurde nichts gefunden."},
+      {{.items = 2, .dirs = 5, .expanded_dirs = 2, .file_names_only = true},
+       "\rUnter „Auswahl“ ist „Dateinamen“ gewählt: Verzeichnisnamen kommen nicht in die Liste."
+       "\rDie gewählten Ordner enthalten keine Dateien."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EmptyListText(c.tally, none), head + c.why) << c.why;
+  }
+  // Items that could not be used say so themselves.
+  WalkNotes notes;
+  notes.dropped.Add("liegt nicht im Dateisystem (Papierkorb, Netzwerk): trash:///a");
+  EXPECT_EQ(EmptyListText({.items = 1}, notes),
+            head +
+                "\r\r1 gewählter Eintrag fehlt in der Liste:\r"
+                "liegt nicht im Dateisystem (Papierkorb, Netzwerk): trash:///a");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A window to drag from, for the end-to-end tests: a press on it starts a real drag of the
-// paths given on the command line (as file URLs), or of a text with --text. It prints the
+// paths given on the command line (as file URLs; with --uri, a URI as it stands, such as an
+// item of a file manager's trash), or of a text with --text. It prints the
 // drop action when the drag has ended, and ends a little later.
 #include <QApplication>
 #include <QDrag>
@@ -51,6 +52,8 @@ int main(int argc, char* argv[]) {
   for (qsizetype i = 0; i < args.size(); ++i) {
     if (args[i] == QStringLiteral("--text") && i + 1 < args.size()) {
       text = args[++i];
+    } else if (args[i] == QStringLiteral("--uri") && i + 1 < args.size()) {
+      urls.append(QUrl(args[++i]));
     } else {
       urls.append(QUrl::fromLocalFile(args[i]));
     }

@@ -57,7 +57,7 @@ TEST_P(DropTest, TheClipboardHoldsTheNames) {
   const QString t = QString::fromStdString(tree.Path());
   QStringList args;
   for (const QString& arg : row.dragged) {
-    const bool literal = arg.startsWith("--") || (!args.isEmpty() && args.last() == "--text");
+    const bool literal = arg.startsWith("--") || (!args.isEmpty() && args.last().startsWith("--"));
     args << (literal ? arg : t + "/" + arg);
   }
   DragToPicture(program, args);
@@ -177,10 +177,9 @@ TEST(OddNamesForReal, CtrlVOfAPathThatAFileManagerCouldNotDecode) {
 }
 
 // Folders full of links that lead back and across: each walk ends, with memory in proportion
-// to what is there. Both give their list; /proc also says which folders it could not read
-// where another user's process may not be looked into. A process that ends while /proc is
-// walked can make its folder answer with an error that ends the drop, now and then: then the
-// drop is tried again.
+// to what is there. Both give their list; /proc also says which folders and entries it could
+// not read: where another user's process may not be looked into, and where a process ended
+// while /proc was walked.
 TEST(HostileTreesForReal, SysAndProcEndWithBoundedMemory) {
   for (const QString folder : {"/sys", "/proc"}) {
     SCOPED_TRACE(folder.toStdString());
@@ -188,18 +187,14 @@ TEST(HostileTreesForReal, SysAndProcEndWithBoundedMemory) {
     program.StoreSetting("Options", "10100011000110");  // full paths, drop order, expanded
     program.Start();
     const long idle = program.PeakMemoryKiB();
-    QByteArray text;
-    for (int attempt = 0; attempt < 3 && text.isEmpty(); ++attempt) {
-      TheDesktop().SetClipboard(kOldText);
-      DragToPicture(program, {folder});
-      EXPECT_TRUE(WaitFor(
-          [&] { return program.MessageBox().has_value() || TheDesktop().Clipboard() != kOldText; },
-          540000));
-      while (program.AnswerMessageBox(3000)) {
-      }
-      if (const auto written = TheDesktop().Clipboard(); written && *written != kOldText) {
-        text = *written;
-      }
+    TheDesktop().SetClipboard(kOldText);
+    DragToPicture(program, {folder});
+    EXPECT_TRUE(WaitFor(
+        [&] { return program.MessageBox().has_value() || TheDesktop().Clipboard() != kOldText; },
+        540000));
+    // The list is written before its one message.
+    const QByteArray text = TheDesktop().Clipboard().value_or(kOldText);
+    while (program.AnswerMessageBox(3000)) {
     }
     EXPECT_TRUE(text.startsWith((folder + "\r\n" + folder + "/").toUtf8()))
         << text.left(200).constData();
@@ -214,9 +209,74 @@ TEST(HostileTreesForReal, SysAndProcEndWithBoundedMemory) {
   }
 }
 
+// One item that cannot be used costs only itself: the rest of the list arrives, and one
+// message after it names what is missing and why.
+TEST(OneBadItemForReal, APastedFileDeletedSinceItWasCopiedAndAnItemOfTheTrashBesideFiles) {
+  testing::TempDir tree;
+  tree.MakeFile("a.txt");
+  tree.MakeFile("c.txt");
+  const QString t = QString::fromStdString(tree.Path());
+  Program program;
+  program.StoreSetting("Options", "10100011000110");  // full paths, drop order, expanded
+  program.Start();
+
+  // Three files copied in a file manager, then one of them deleted, then Ctrl+V.
+  QProcess xclip;
+  xclip.setProcessEnvironment(TheDesktop().Environment());
+  xclip.start("xclip", {"-i", "-selection", "clipboard", "-t", "x-special/gnome-copied-files"});
+  const QByteArray base = "file://" + t.toUtf8();
+  xclip.write("copy\n" + base + "/a.txt\n" + base + "/b.txt\n" + base + "/c.txt");
+  xclip.closeWriteChannel();
+  xclip.waitForFinished(10000);
+  TheDesktop().Key(program.MainWindow(), "ctrl+v");
+  const QByteArray both = (t + "/a.txt\r\n" + t + "/c.txt\r\n").toUtf8();
+  EXPECT_TRUE(WaitFor([&] { return TheDesktop().Clipboard() == both; }))
+      << TheDesktop().Clipboard().value_or("(none)").constData();
+  auto message = program.CopyMessageBoxText();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(*message, QString::fromUtf8("1 gewählter Eintrag fehlt in der Liste:\n"
+                                        "Datei oder Verzeichnis nicht gefunden: ") +
+                          t + "/b.txt");
+  EXPECT_TRUE(program.AnswerMessageBox());
+
+  // A drag that holds an item of the trash beside two files, as a file manager's search does.
+  TheDesktop().SetClipboard(kOldText);
+  DragToPicture(program, {t + "/a.txt", "--uri", "trash:///weg.txt", t + "/c.txt"});
+  EXPECT_TRUE(WaitFor([&] { return TheDesktop().Clipboard() == both; }))
+      << TheDesktop().Clipboard().value_or("(none)").constData();
+  message = program.CopyMessageBoxText();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(*message, QString::fromUtf8("1 gewählter Eintrag fehlt in der Liste:\nliegt nicht im "
+                                        "Dateisystem (Papierkorb, Netzwerk): trash:///weg.txt"));
+  EXPECT_TRUE(program.AnswerMessageBox());
+  EXPECT_FALSE(program.AnswerMessageBox(1500));
+  EXPECT_EQ(program.End(), 0);
+}
+
+// A drop that collects no name leaves what the user had copied on the clipboard.
+TEST(OneBadItemForReal, AnEmptyFolderKeepsTheClipboardAndSaysWhy) {
+  testing::TempDir tree;
+  tree.MakeDir("Leer");
+  Program program;
+  program.Start();  // files only, folders expanded
+  TheDesktop().SetClipboard(kOldText);
+  DragToPicture(program, {QString::fromStdString(tree.Path()) + "/Leer"});
+  EXPECT_TRUE(WaitFor([&] { return program.MessageBox().has_value(); }));
+  EXPECT_EQ(TheDesktop().Clipboard(), kOldText);
+  const auto message = program.CopyMessageBoxText();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(
+      *message,
+      QString::fromUtf8("Es wurde kein Name gesammelt.\nDie Zwischenablage wurde nicht "
+                        "verändert.\nUnter „Auswahl“ ist „Dateinamen“ gewählt: Verzeichnisnamen "
+                        "kommen nicht in die Liste.\nIm gewählten Ordner wurde nichts gefunden."));
+  EXPECT_TRUE(program.AnswerMessageBox());
+  EXPECT_EQ(program.End(), 0);
+}
+
 // "Open with" in a file manager starts the program with the chosen files: they are taken like
 // a drop at start, and the window stays. A relative name counts from the working folder; a
-// missing one gets the message of a failed drop, and the clipboard stays as it was.
+// missing one is named in a message, and the clipboard stays as it was.
 TEST(OpenWithForReal, FilesNamedAtStartAreTakenLikeADrop) {
   testing::TempDir tree;
   tree.MakeFile("Daten/b.txt");
@@ -248,9 +308,10 @@ TEST(OpenWithForReal, FilesNamedAtStartAreTakenLikeADrop) {
     EXPECT_EQ(TheDesktop().Clipboard(), kOldText);
     const auto message = program.CopyMessageBoxText();
     ASSERT_TRUE(message.has_value());
-    EXPECT_TRUE(message->startsWith(
-        QString::fromUtf8("Die Namen konnten nicht gesammelt werden.\n") + t + "/fehlt.txt\n"))
-        << message->toStdString();
+    EXPECT_EQ(*message, QString::fromUtf8("Es wurde kein Name gesammelt.\nDie Zwischenablage wurde "
+                                          "nicht verändert.\n\n1 gewählter Eintrag fehlt in der "
+                                          "Liste:\nDatei oder Verzeichnis nicht gefunden: ") +
+                            t + "/fehlt.txt");
     EXPECT_TRUE(program.AnswerMessageBox());
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.End(), 0);

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <new>
@@ -255,17 +256,91 @@ TEST_F(MainFormDrop, TwoFoldersStayApartAndDuplicatesAreKept) {
   EXPECT_EQ(fake.clipboard.text, "/A\r\n/A/x\r\n/B\r\n/B/y\r\n/A/x\r\n");
 }
 
-TEST_F(MainFormDrop, EmptyListAndNoFilesAtAll) {
-  fake.files.AddFile("/a.txt");
-  ASSERT_TRUE(DropPaths({}));
-  EXPECT_EQ(fake.clipboard.operations, (std::vector<std::string>{"clear", "set"}));
-  EXPECT_EQ(fake.clipboard.text, "");
-  EXPECT_EQ(fake.sound.beeps, 1);
+// A list without a line would wipe what the user had copied: the clipboard keeps it, and
+// one message says why nothing was collected.
+TEST_F(MainFormDrop, AnEmptyResultKeepsTheClipboardAndSaysWhy) {
+  auto& fs = fake.files;
+  fs.AddFile("/a.txt");
+  fs.AddDir("/leer");
+  const char* const kFolderNamesOnly = "10101001000110";
+  const char* const kFileNamesOnly = "10100101000110";
+  const struct {
+    const char* flags;
+    QByteArray uri_list;
+    const char* why;  // the end of the message
+  } cases[] = {
+      {kEverything, "", "\rEs kamen keine Datei- oder Verzeichnisnamen an."},
+      {kEverything, "# nur ein Kommentar\r\n", "\rEs kamen keine Datei- oder Verzeichnisnamen an."},
+      {kFolderNamesOnly, "file:///a.txt\r\n",
+       "\rUnter „Auswahl“ ist „Verzeichnisnamen“ gewählt: Dateinamen kommen nicht in die Liste."},
+      {kFileNamesOnly, "file:///leer\r\n", "\rIm gewählten Ordner wurde nichts gefunden."},
+      {kEverything, "file:///weg.txt\r\ntrash:///alt.txt\r\n",
+       "\r\r2 gewählte Einträge fehlen in der Liste:\r"
+       "liegt nicht im Dateisystem (Papierkorb, Netzwerk): trash:///alt.txt\r"
+       "Datei oder Verzeichnis nicht gefunden: /weg.txt"},
+  };
+  for (const auto& c : cases) {
+    SetFlags(c.flags);
+    fake.messages.shown.clear();
+    fake.clipboard.operations.clear();
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData("text/uri-list", c.uri_list);
+    ASSERT_TRUE(Drop(mime.get()));
+    EXPECT_TRUE(fake.clipboard.operations.empty()) << c.uri_list.constData();
+    EXPECT_EQ(fake.sound.beeps, 0) << c.uri_list.constData();
+    ASSERT_EQ(fake.messages.shown.size(), 1u) << c.uri_list.constData();
+    const std::string& text = fake.messages.shown[0].text;
+    EXPECT_TRUE(text.starts_with(
+        "Es wurde kein Name gesammelt.\rDie Zwischenablage wurde nicht verändert."))
+        << text;
+    EXPECT_TRUE(text.ends_with(c.why)) << text;
+    EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
+    EXPECT_EQ(form.Image1->frameShape(), QFrame::NoFrame);
+  }
+}
 
-  SetFlags("10101001000110");  // folder names only
-  ASSERT_TRUE(DropPaths({"/a.txt"}));
-  EXPECT_EQ(fake.clipboard.text, "");
-  EXPECT_EQ(fake.sound.beeps, 2);
+// One item that cannot be used never costs the others: a file deleted after it was copied,
+// an item of the trash or a share beside local files, several names that cannot be shown.
+// The rest arrives, and one message after the write names what is missing and why.
+TEST_F(MainFormDrop, OneBadChosenItemNeverCostsTheOthers) {
+  auto& fs = fake.files;
+  fs.AddFile("/a");
+  fs.AddFile("/b");
+  const struct {
+    QByteArray uri_list;
+    const char* message;
+  } cases[] = {
+      {"file:///a\r\nfile:///geloescht\r\nfile:///b\r\n",
+       "1 gewählter Eintrag fehlt in der Liste:\r"
+       "Datei oder Verzeichnis nicht gefunden: /geloescht"},
+      {"\xEF\xBB\xBF# aus dem Dateimanager\r\nfile:///a\r\ntrash:///weg.txt\r\n"
+       "sftp://anna@server/home/anna/c.txt\r\nfile:///b\r\n",
+       "2 gewählte Einträge fehlen in der Liste:\r"
+       "liegt nicht im Dateisystem (Papierkorb, Netzwerk): trash:///weg.txt\r"
+       "liegt nicht im Dateisystem (Papierkorb, Netzwerk): sftp://anna@server/home/anna/c.txt"},
+      {"file:///a\r\nfile:///x1%FF\r\nfile:///x2%FF\r\nfile:///x3%0A\r\nfile:///x4%FF\r\n"
+       "file:///x5%FF\r\nfile:///x6%FF\r\nfile:///x7%FF\r\nfile:///x8%EF%BF%BD\r\nfile:///b\r\n",
+       "8 gewählte Einträge fehlen in der Liste:\r"
+       "ungültige Zeichen im Namen: /x1\\xFF\rungültige Zeichen im Namen: /x2\\xFF\r"
+       "ungültige Zeichen im Namen: /x3\\n\rungültige Zeichen im Namen: /x4\\xFF\r"
+       "ungültige Zeichen im Namen: /x5\\xFF\rungültige Zeichen im Namen: /x6\\xFF\r"
+       "ungültige Zeichen im Namen: /x7\\xFF\r"
+       "ungültige Zeichen im Namen: /x8\xEF\xBF\xBD"},
+  };
+  int beeps = 0;
+  for (const auto& c : cases) {
+    fake.messages.shown.clear();
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData("text/uri-list", c.uri_list);
+    fake.messages.on_show = [this] { EXPECT_EQ(fake.clipboard.text, "/a\r\n/b\r\n"); };
+    ASSERT_TRUE(Drop(mime.get()));
+    EXPECT_EQ(fake.clipboard.text, "/a\r\n/b\r\n") << c.uri_list.constData();
+    EXPECT_EQ(fake.sound.beeps, ++beeps);
+    ASSERT_EQ(fake.messages.shown.size(), 1u) << c.uri_list.constData();
+    EXPECT_EQ(fake.messages.shown[0].text, c.message);
+    fake.clipboard.text.clear();
+  }
+  fake.messages.on_show = nullptr;
 }
 
 TEST_F(MainFormDrop, NonFilePayloadsGetTheirMessageAndChangeNothing) {
@@ -337,32 +412,23 @@ TEST_F(MainFormDrop, FailureEndsTheDropCleanlyAndLeaksNothingIntoTheNext) {
   fs.AddFile("/a");
   fs.AddDir("/D");
   fs.AddFile("/D/bad");
-  fs.FailAttr("/D/bad", platform::kErrOther);
   fs.AddFile("/z");
-  ASSERT_TRUE(DropPaths({"/a", "/D", "/z"}));
-  ASSERT_EQ(fake.messages.shown.size(), 1u);
-  EXPECT_NE(fake.messages.shown[0].text.find("/D/bad"), std::string::npos);
-  EXPECT_NE(fake.messages.shown[0].text.find("Zwischenablage wurde nicht verändert"),
-            std::string::npos);
-  EXPECT_TRUE(fake.clipboard.operations.empty());
-  EXPECT_EQ(fake.sound.beeps, 0);
-  EXPECT_EQ(form.Liste[0].ListCount(), 0u);
-  EXPECT_EQ(form.Image1->frameShape(), QFrame::NoFrame);
-
-  ASSERT_TRUE(DropPaths({"/z"}));
-  EXPECT_EQ(fake.clipboard.text, "/z\r\n");
-
-  // Whatever else a drop throws ends it the same way, and the program goes on.
-  fake.messages.shown.clear();
+  // What the walk cannot go on from (the sorting library unavailable, say) ends the drop,
+  // and the program goes on.
   fs.before_entry_attr = [](const std::string&) { throw std::runtime_error("Etwas anderes"); };
-  ASSERT_TRUE(DropPaths({"/a", "/D"}));
+  ASSERT_TRUE(DropPaths({"/a", "/D", "/z"}));
   ASSERT_EQ(fake.messages.shown.size(), 1u);
   EXPECT_EQ(fake.messages.shown[0].text,
             "Die Namen konnten nicht gesammelt werden.\rEtwas anderes\rDie Zwischenablage wurde "
             "nicht verändert.");
-  EXPECT_EQ(fake.clipboard.text, "/z\r\n");
+  EXPECT_TRUE(fake.clipboard.operations.empty());
+  EXPECT_EQ(fake.sound.beeps, 0);
   EXPECT_EQ(form.Liste[0].ListCount(), 0u);
+  EXPECT_EQ(form.Image1->frameShape(), QFrame::NoFrame);
   fs.before_entry_attr = nullptr;
+
+  ASSERT_TRUE(DropPaths({"/z"}));
+  EXPECT_EQ(fake.clipboard.text, "/z\r\n");
 }
 
 TEST_F(MainFormDrop, WhatTheListLacksIsToldOnceAfterTheTextIsWritten) {
@@ -381,7 +447,7 @@ TEST_F(MainFormDrop, WhatTheListLacksIsToldOnceAfterTheTextIsWritten) {
   ASSERT_EQ(fake.messages.shown.size(), 1u);
   EXPECT_EQ(fake.messages.shown[0].text, WalkNotesText([] {
               WalkNotes notes;
-              notes.unreadable_dirs.Add("/D/zu");
+              notes.unreadable_dirs.Add("Zugriff verweigert", "/D/zu");
               notes.unshowable_names.Add("/D/kaputt\\xFF.txt");
               notes.unshowable_names.Add("/E/zeile\\numbruch.txt");
               return notes;
@@ -393,10 +459,18 @@ TEST_F(MainFormDrop, WhatTheListLacksIsToldOnceAfterTheTextIsWritten) {
   fake.messages.on_show = nullptr;
   ASSERT_TRUE(DropPaths({"/D/f"}));
   EXPECT_TRUE(fake.messages.shown.empty());
-  fs.FailAttr("/D/f", platform::kErrOther);
-  ASSERT_TRUE(DropPaths({"/E", "/D"}));
+  fs.FailAttr("/D/f", platform::kErrOther, EIO);
+  ASSERT_TRUE(DropPaths({"/D"}));
   ASSERT_EQ(fake.messages.shown.size(), 1u);
-  EXPECT_EQ(fake.messages.shown[0].text.find("Die Namen konnten nicht gesammelt werden."), 0u);
+  EXPECT_EQ(fake.messages.shown[0].text,
+            "1 Verzeichnis konnte nicht gelesen werden (Zugriff verweigert):\r/D/zu\r"
+            "Ihre Inhalte fehlen in der Liste.\r\r"
+            "1 Eintrag ließ sich nicht lesen (Eingabe-/Ausgabefehler):\r/D/f\r"
+            "Er fehlt in der Liste.\r\r"
+            "1 Name lässt sich nicht als eine Textzeile schreiben und fehlt in der Liste:\r"
+            "/D/kaputt\\xFF.txt\r"
+            "Zeichen, die sich nicht zeigen lassen, stehen hier als \\x.., \\n, \\t usw. Nach "
+            "dem Umbenennen erscheinen sie in der Liste.");
 }
 
 TEST_F(MainFormDrop, SecondDropIsRefusedWhileOneRunsAndEndeStopsIt) {
@@ -431,11 +505,11 @@ TEST_F(MainFormDrop, DropDataAtTheBoundary) {
   fs.AddDir("/Grüße und mehr");
   fs.AddFile("/Grüße und mehr/a b.txt");
   fs.AddFile("/x");
-  const char* const kNoFileList = nullptr;
+  const char* const kKept = nullptr;
   const struct {
     const char* format;
     QByteArray data;
-    const char* text;  // the clipboard text, or kNoFileList for the information message
+    const char* text;  // the clipboard text, or kKept: it stays, and a message says why
   } cases[] = {
       {"text/uri-list", "# dropped\r\nfile:///x\r\n# end\r\n", "/x\r\n"},
       {"text/uri-list", "file://localhost/x\r\n", "/x\r\n"},
@@ -443,9 +517,9 @@ TEST_F(MainFormDrop, DropDataAtTheBoundary) {
        "/Grüße und mehr/a b.txt\r\n"},
       {"text/uri-list", "file:///Gr%C3%BC%C3%9Fe%20und%20mehr/\r\n",
        "/Grüße und mehr\r\n/Grüße und mehr/a b.txt\r\n"},
-      {"text/uri-list", "", ""},
-      {"text/uri-list", "trash:///x\r\n", kNoFileList},
-      {"text/uri-list", "http://www.vostrand.example/x\r\n", kNoFileList},
+      {"text/uri-list", "", kKept},
+      {"text/uri-list", "trash:///x\r\n", kKept},
+      {"text/uri-list", "http://www.vostrand.example/x\r\n", kKept},
       {"x-special/gnome-copied-files", "copy\nfile:///x", "/x\r\n"},
   };
   for (const auto& c : cases) {
@@ -454,7 +528,7 @@ TEST_F(MainFormDrop, DropDataAtTheBoundary) {
     auto mime = std::make_unique<QMimeData>();
     mime->setData(c.format, c.data);
     ASSERT_TRUE(Drop(mime.get()));
-    if (c.text == kNoFileList) {
+    if (c.text == kKept) {
       ASSERT_EQ(fake.messages.shown.size(), 1u) << c.data.constData();
       EXPECT_EQ(fake.clipboard.text, "alt");
     } else {
@@ -463,14 +537,17 @@ TEST_F(MainFormDrop, DropDataAtTheBoundary) {
     }
   }
   // Names arrive as the bytes they are; one that is no text is reported with its escapes, and
-  // so is a path with U+FFFD that names nothing, as a file manager sends for such a name.
+  // so is a path with U+FFFD that names nothing, as a file manager sends for such a name:
+  // both in one message.
   auto mime = std::make_unique<QMimeData>();
   mime->setData("text/uri-list",
                 "file:///caf%E9\r\nfile:///x\r\nfile:///caf%EF%BF%BD\r\nfile:///x\r\n");
   ASSERT_TRUE(Drop(mime.get()));
-  ASSERT_EQ(fake.messages.shown.size(), 2u);
-  EXPECT_NE(fake.messages.shown[0].text.find("'/caf\\xE9'"), std::string::npos);
-  EXPECT_NE(fake.messages.shown[1].text.find("'/caf\xEF\xBF\xBD'"), std::string::npos);
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_NE(fake.messages.shown[0].text.find("ungültige Zeichen im Namen: /caf\\xE9\r"),
+            std::string::npos);
+  EXPECT_NE(fake.messages.shown[0].text.find("ungültige Zeichen im Namen: /caf\xEF\xBF\xBD"),
+            std::string::npos);
   EXPECT_EQ(fake.clipboard.text, "/x\r\n/x\r\n");
 }
 
@@ -538,6 +615,8 @@ TEST_F(MainFormDrop, ALongDropShowsItsProgressAndEscapeStopsIt) {
     titles << form.windowTitle();
     busy.push_back(form.cursor().shape() == Qt::BusyCursor);
   };
+  // Files only: the folders found count for nothing, so the title never counts them.
+  SetFlags("10100101000110");
   since_drop.start();
   ASSERT_TRUE(DropPaths({"/D"}));
   ASSERT_EQ(titles.size(), 6);
@@ -550,13 +629,12 @@ TEST_F(MainFormDrop, ALongDropShowsItsProgressAndEscapeStopsIt) {
     EXPECT_TRUE(titles[i].startsWith(QString::fromUtf8("Namvoro! \u2013 ")) &&
                 titles[i].endsWith(" Namen"))
         << titles[i].toStdString();
+    EXPECT_LE(titles[i].split(' ')[2].toInt(), 5) << titles[i].toStdString();
     EXPECT_TRUE(busy[static_cast<std::size_t>(i)]);
   }
   EXPECT_EQ(form.windowTitle(), "Namvoro!");  // back when the drop has ended
   EXPECT_NE(form.cursor().shape(), Qt::BusyCursor);
-  EXPECT_EQ(fake.clipboard.text,
-            "/D\r\n/D/a\r\n/D/S3/f\r\n/D/S2/f\r\n/D/S1/f\r\n/D/S0/f\r\n/D/S0\r\n"
-            "/D/S1\r\n/D/S2\r\n/D/S3\r\n");
+  EXPECT_EQ(fake.clipboard.text, "/D/a\r\n/D/S3/f\r\n/D/S2/f\r\n/D/S1/f\r\n/D/S0/f\r\n");
 
   // Escape during the walk: nothing reaches the clipboard, the window stays.
   fake.clipboard.operations.clear();

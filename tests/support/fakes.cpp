@@ -1,6 +1,9 @@
 #include "tests/support/fakes.h"
 
 #include "options/program_state.h"
+#include "platform/posix_file_system.h"
+
+#include <cerrno>
 
 #include <algorithm>
 #include <stdexcept>
@@ -24,8 +27,23 @@ std::string WithoutTrailingSeparator(std::string path) {
   return path;
 }
 
-[[noreturn]] void Fail(int number, const std::string& path) {
-  throw platform::PlatformError(number, path, "Fehler " + std::to_string(number));
+// The errno value that a real file system gives for an error class, as a stand-in's reason.
+int UsualErrno(int number) {
+  switch (number) {
+    case platform::kErrFileNotFound:
+      return ENOENT;
+    case platform::kErrPathFileAccess:
+      return EACCES;
+    case platform::kErrPathNotFound:
+      return ENOTDIR;
+    default:
+      return EIO;
+  }
+}
+
+[[noreturn]] void Fail(int number, const std::string& path, int err = 0) {
+  throw platform::PlatformError(number, path,
+                                platform::ReasonText(err != 0 ? err : UsualErrno(number)));
 }
 
 }  // namespace
@@ -37,15 +55,15 @@ void FakeFileSystem::Add(const std::string& path, Node node) {
 }
 
 void FakeFileSystem::AddDir(const std::string& path) {
-  Add(path, Node{true, path, {}, 0, 0, 0});
+  Add(path, Node{true, path, {}, {}, {}, 0, {}});
 }
 
 void FakeFileSystem::AddFile(const std::string& path) {
-  Add(path, Node{false, path, {}, 0, 0, 0});
+  Add(path, Node{false, path, {}, {}, {}, 0, {}});
 }
 
 void FakeFileSystem::AddDirLink(const std::string& path, const std::string& target) {
-  Add(path, Node{true, target, {}, 0, 0, 0});
+  Add(path, Node{true, target, {}, {}, {}, 0, {}});
 }
 
 const FakeFileSystem::Node& FakeFileSystem::Find(const std::string& path) const {
@@ -71,7 +89,7 @@ const FakeFileSystem::Node& FakeFileSystem::Resolve(const std::string& path) con
 
 int FakeFileSystem::GetAttr(const std::string& path) {
   const Node& node = Find(path);
-  if (node.attr_error != 0) Fail(node.attr_error, path);
+  if (node.attr_error.number != 0) Fail(node.attr_error.number, path, node.attr_error.err);
   return node.directory ? platform::kDirectory : platform::kArchive;
 }
 
@@ -79,7 +97,7 @@ const std::string& FakeFileSystem::Dir(const std::string& path, int /*mask*/) {
   listing_ = nullptr;
   const Node& node = Resolve(path);
   if (!node.directory) Fail(platform::kErrPathNotFound, path);
-  if (node.list_error != 0) Fail(node.list_error, path);
+  if (node.list_error.number != 0) Fail(node.list_error.number, path, node.list_error.err);
   listed.push_back(path);
   listing_ = &node;
   listed_id_ = platform::DirId{1, node.inode};
@@ -91,9 +109,9 @@ const std::string& FakeFileSystem::Dir() {
   name_.clear();
   if (listing_ == nullptr) return name_;
   if (next_child_ == listing_->children.size()) {
-    const int read_error = listing_->read_error;
+    const Failure read_error = listing_->read_error;
     listing_ = nullptr;
-    if (read_error != 0) Fail(read_error, listed.back());
+    if (read_error.number != 0) Fail(read_error.number, listed.back(), read_error.err);
     return name_;
   }
   name_ = listing_->children[next_child_++];
@@ -136,7 +154,7 @@ platform::Listing FakeFileSystem::SlowListing(const std::string& path) {
   try {
     const Node& node = Resolve(path);
     if (!node.directory) Fail(platform::kErrPathNotFound, path);
-    if (node.list_error != 0) Fail(node.list_error, path);
+    if (node.list_error.number != 0) Fail(node.list_error.number, path, node.list_error.err);
     listing.opened = true;
     listing.id = platform::DirId{1, node.inode};
     for (const std::string& name : node.children) {
@@ -148,7 +166,7 @@ platform::Listing FakeFileSystem::SlowListing(const std::string& path) {
       }
       listing.Add(name, attr);
     }
-    if (node.read_error != 0) Fail(node.read_error, path);
+    if (node.read_error.number != 0) Fail(node.read_error.number, path, node.read_error.err);
   } catch (const platform::PlatformError& e) {
     listing.failure = e;
   }

@@ -26,10 +26,18 @@ class FakeFileSystem final : public platform::FileSystem {
   // Adds an entry that reads as a directory and lists as the directory `target`, as a link
   // to it would.
   void AddDirLink(const std::string& path, const std::string& target);
-  void FailAttr(const std::string& path, int number) { nodes_.at(path).attr_error = number; }
-  void FailListing(const std::string& path, int number) { nodes_.at(path).list_error = number; }
+  // A failure is the program's error class `number` with the system's reason for `err`, the
+  // errno value a real file system would give; without one, the usual errno of the class.
+  void FailAttr(const std::string& path, int number, int err = 0) {
+    nodes_.at(path).attr_error = {number, err};
+  }
+  void FailListing(const std::string& path, int number, int err = 0) {
+    nodes_.at(path).list_error = {number, err};
+  }
   // The directory opens and yields its children, then reading it further fails.
-  void FailReading(const std::string& path, int number) { nodes_.at(path).read_error = number; }
+  void FailReading(const std::string& path, int number, int err = 0) {
+    nodes_.at(path).read_error = {number, err};
+  }
   // Deletes a node; listings that already hold its name still yield it.
   void Remove(const std::string& path) { nodes_.erase(path); }
   // Called before each attribute read of a listed entry, with its full path.
@@ -56,20 +64,24 @@ class FakeFileSystem final : public platform::FileSystem {
  private:
   platform::Listing SlowListing(const std::string& path);
 
+  struct Failure {
+    int number = 0;  // none
+    int err = 0;
+  };
   struct Node {
     bool directory = false;
     std::string target;  // the directory a link stands for; itself otherwise
     std::vector<std::string> children;
-    int attr_error = 0;
-    int list_error = 0;
+    Failure attr_error;
+    Failure list_error;
     std::uint64_t inode = 0;
-    int read_error = 0;
+    Failure read_error;
   };
   void Add(const std::string& path, Node node);
   const Node& Find(const std::string& path) const;
   const Node& Resolve(const std::string& path) const;
 
-  std::map<std::string, Node> nodes_{{"/", Node{true, "/", {}, 0, 0, 1}}};
+  std::map<std::string, Node> nodes_{{"/", Node{true, "/", {}, {}, {}, 1, {}}}};
   std::uint64_t next_inode_ = 2;
   const Node* listing_ = nullptr;
   std::size_t next_child_ = 0;
