@@ -164,14 +164,15 @@ TEST(OddNamesForReal, CtrlVOfAPathThatAFileManagerCouldNotDecode) {
   xclip.closeWriteChannel();
   xclip.waitForFinished(10000);
   TheDesktop().Key(program.MainWindow(), "ctrl+v");
+  // The list is written first, then the name is told.
+  EXPECT_TRUE(WaitFor([] { return TheDesktop().Clipboard() == "a.txt\r\nb.txt\r\n"; }))
+      << TheDesktop().Clipboard().value_or("(none)").constData();
   const auto message = program.CopyMessageBoxText();
   ASSERT_TRUE(message.has_value());
   EXPECT_TRUE(message->contains(QString::fromUtf8("'") + QString::fromStdString(tree.Path()) +
                                 QString::fromUtf8("/caf\uFFFD.txt'\nenthält ungültige Zeichen")))
       << message->toStdString();
   EXPECT_TRUE(program.AnswerMessageBox());
-  EXPECT_TRUE(WaitFor([] { return TheDesktop().Clipboard() == "a.txt\r\nb.txt\r\n"; }))
-      << TheDesktop().Clipboard().value_or("(none)").constData();
   EXPECT_FALSE(program.MessageBox().has_value());
   EXPECT_EQ(program.End(), 0);
 }
