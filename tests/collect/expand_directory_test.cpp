@@ -171,6 +171,16 @@ TEST_F(ExpandDirectoryFake, EveryOtherFailureInsideIsSkippedAndNotedByItsReason)
       << text;
 }
 
+TEST(ReasonText, ANumberAloneNeverReachesTheUser) {
+  for (const int err : {EBADMSG, ENOTRECOVERABLE, EKEYEXPIRED}) {
+    const std::string reason = platform::ReasonText(err);
+    const std::string number = "Systemfehler " + std::to_string(err) + " (";
+    EXPECT_TRUE(reason.starts_with(number) && reason.ends_with(")") &&
+                reason.size() > number.size() + 4)
+        << reason;
+  }
+}
+
 TEST_F(ExpandDirectoryFake, UnreadableFolderYieldsNothingAndIsNoted) {
   auto& fs = fake.files;
   fs.AddDir("/D");
