@@ -84,7 +84,9 @@ TEST_F(OptionFormTest, GroupsShowTheHighestFlagOrNoneAndTheFirstClickRebuildsAll
   EXPECT_EQ(OptionFlags[8], 1);  // the flags keep what the text gave until a click
   EXPECT_EQ(OptionFlags[9], 1);
   dialog.Opt[3]->click();
-  EXPECT_EQ(fake.settings.values[kStored], "00010100010110");
+  // Only the clicked frame is stored; the others stay as stored, for another window of the
+  // program may have stored them.
+  EXPECT_EQ(fake.settings.values[kStored], "00010100110110");
   EXPECT_EQ(OptionFlags[8], 0);
   EXPECT_EQ(OptionFlags[9], 1);
 }
@@ -276,8 +278,9 @@ TEST_F(OptionFormTest, OptionenButtonShowsTheDialogModallyUntilItIsClosed) {
   EXPECT_FALSE(OptionForm::IsLoaded());
 }
 
-// The real store, with a folder where its file belongs: the first click that cannot be
-// saved says so, naming the file and why; later clicks and the end of the run stay quiet.
+// The real store, with a folder where its file belongs: the start says that the settings
+// could not be read, the first click that cannot be saved that it cannot be saved, each
+// naming the file and why; later clicks and the end of the run stay quiet.
 TEST_F(OptionFormTest, AFailingSaveIsReportedOnceAndTheDialogGoesOn) {
   testing::TempDir config;
   qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.Path()));
@@ -291,17 +294,23 @@ TEST_F(OptionFormTest, AFailingSaveIsReportedOnceAndTheDialogGoesOn) {
   dialog.Opt[8]->click();
   dialog.Opt[9]->click();
   EXPECT_EQ(OptionFlags[9], 1);  // the choice holds for this run
-  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  ASSERT_EQ(fake.messages.shown.size(), 2u);
   EXPECT_EQ(fake.messages.shown[0].text,
+            "Die Einstellungen konnten nicht gelesen werden.\r" + ini +
+                "\rUnter diesem Namen gibt es schon ein Verzeichnis."
+                "\rDas Programm arbeitet mit den Standardeinstellungen.");
+  EXPECT_EQ(fake.messages.shown[1].text,
             "Die Einstellungen konnten nicht gespeichert werden.\r" + ini +
                 "\rUnter diesem Namen gibt es schon ein Verzeichnis."
                 "\rDas Programm arbeitet mit den gewählten Einstellungen weiter.");
-  EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
-  EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
+  for (const testing::Message& message : fake.messages.shown) {
+    EXPECT_EQ(message.icon, platform::MsgIcon::kInformation);
+    EXPECT_EQ(message.title, "Namvoro!");
+  }
 
   CloseDialog();
   main_form.close();  // the position cannot be saved either
-  EXPECT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_EQ(fake.messages.shown.size(), 2u);
   EXPECT_TRUE(std::filesystem::is_directory(ini));
 }
 
