@@ -175,6 +175,7 @@ struct ListingReader::Shared {
 
   platform::ListingFunction lister;
   std::function<bool(std::string_view)> walks_into;
+  platform::ThreadStarter* threads = nullptr;
 
   // The window's thread never waits long for the lock: a worker that holds it can lose its
   // core to the many others that read, for longer than the window may stand still. So the
@@ -213,6 +214,8 @@ struct ListingReader::Shared {
   bool awaited_read = false;
   std::size_t ahead_held = 0;  // read ahead (or being read) and not yet taken
   std::size_t workers = 0;
+  // Workers at most: as many as reads may use, until the system refuses a thread.
+  std::size_t most_workers = kReadsInFlight;
   std::size_t idle = 0;
   std::size_t reading = 0;
   // Reads at once: as many as there are cores while reads come from the cache, where more
@@ -244,9 +247,18 @@ struct ListingReader::Shared {
       ++shared->waking;
       shared->work.notify_one();
     }
-    for (; n > 0 && shared->workers < shared->most_reading; --n) {
+    for (; n > 0 && shared->workers < std::min(shared->most_reading, shared->most_workers); --n) {
       ++shared->workers;
-      std::thread([shared] { Work(shared); }).detach();
+      try {
+        shared->threads->Start([shared] { Work(shared); }).detach();
+      } catch (...) {
+        // No thread to be had (a limit on threads, processes or address space), or no memory
+        // for one: the walk goes on with the workers there are, on its own thread while there
+        // are none, and this reader asks for no more.
+        --shared->workers;
+        shared->most_workers = shared->workers;
+        return;
+      }
     }
   }
 
@@ -286,58 +298,86 @@ struct ListingReader::Shared {
     received.merge(read);
   }
 
-  // A worker holds the shared state, not the reader: a read that hangs (a dead network
-  // share) keeps only its own thread and this state alive, and ends on its own.
-  static void Work(const std::shared_ptr<Shared>& shared) {
-    std::unique_lock lock(shared->mutex);
-    bool given_way = false;
-    for (;;) {
-      if (!given_way && shared->most_reading == kReadsInFlight) {
-        given_way = true;
-        lock.unlock();
-        GiveWayToTheWindow();
-        lock.lock();
-      }
-      if (!shared->cancelled && !shared->MayRead()) {
-        ++shared->idle;
-        shared->work.wait(lock, [&] { return shared->cancelled || shared->MayRead(); });
-        --shared->idle;
-        if (shared->waking > 0) --shared->waking;
-      }
-      if (shared->cancelled) break;
-      const bool for_the_walk = !shared->demanded.empty();
-      std::string path;
-      if (for_the_walk) {
-        path = std::move(shared->demanded.back());
-        shared->demanded.pop_back();
-      } else {
-        std::pop_heap(shared->ahead.begin(), shared->ahead.end(), Later);
-        path = std::move(shared->ahead.back().path);
-        shared->ahead.pop_back();
-      }
-      const auto state = shared->states.find(path);
-      if (state == shared->states.end() || state->second.state != State::kWaiting) continue;
-      state->second.state = State::kReading;
-      const Key key = std::move(state->second.key);
-      if (!for_the_walk) ++shared->ahead_held;
-      ++shared->reading;
-      const std::size_t room =
-          kMostWaiting - std::min(kMostWaiting, shared->ahead.size() + shared->demanded.size());
-      lock.unlock();
-      const long sleeps = SleepsOfThisThread();
-      const auto started = std::chrono::steady_clock::now();
+  // Under the lock, on the walk's thread: sees to it that `path` is read, unless it is being
+  // read or has been. False when no worker is left to read it and none can be started.
+  bool Demand(const std::shared_ptr<Shared>& shared, const std::string& path) {
+    if (states.try_emplace(path).first->second.state != State::kWaiting) return true;
+    if (std::find(demanded.begin(), demanded.end(), path) == demanded.end()) {
+      // Needed now: read before everything that is only ahead.
+      demanded.push_back(path);
+      Wake(shared, 1);
+    }
+    return workers > 0;
+  }
 
-      // Everything that goes into the shared state is made ready here, without the lock, so
-      // that the lock is held only to link it in: a worker that loses its core while it
-      // holds the lock holds up the walk, and the window with it.
-      Results done;
-      const auto result = done.try_emplace(path).first;
-      result->second.ahead = !for_the_walk;
-      std::unordered_map<std::string, Entry> below_states;
-      std::vector<Waiting> below;
-      std::unordered_set<platform::DirId, DirIdHash> id;
+  // A directory to read, one the walk waits for or one ahead of it.
+  struct Job {
+    std::string path;
+    Key key;
+    bool for_the_walk = false;
+  };
+
+  // Under the lock: marks the job's directory as being read. False when it has been read or
+  // is being read already: a path stays in the queues until its turn comes.
+  bool Begin(Job& job) {
+    const auto state = states.find(job.path);
+    if (state == states.end() || state->second.state != State::kWaiting) return false;
+    state->second.state = State::kReading;
+    job.key = std::move(state->second.key);
+    if (!job.for_the_walk) ++ahead_held;
+    ++reading;
+    return true;
+  }
+
+  // Under the lock: the next directory to read, those the walk waits for first.
+  bool TakeJob(Job& job) {
+    job.for_the_walk = !demanded.empty();
+    if (job.for_the_walk) {
+      job.path = std::move(demanded.back());
+      demanded.pop_back();
+    } else {
+      std::pop_heap(ahead.begin(), ahead.end(), Later);
+      job.path = std::move(ahead.back().path);
+      ahead.pop_back();
+    }
+    return Begin(job);
+  }
+
+  // Under the lock: a read that has no listing to hand over leaves its directory waiting
+  // again, so that the walk asks for it anew and it is never waited for in vain.
+  void GiveBack(Job& job) {
+    if (!job.for_the_walk) --ahead_held;
+    const auto state = states.find(job.path);
+    if (state != states.end() && state->second.state == State::kReading) {
+      state->second.state = State::kWaiting;
+      state->second.key = std::move(job.key);
+    }
+  }
+
+  // Reads the job's directory without the lock and links its listing in under it; called
+  // and returns with the lock held, false when the reader has ended meanwhile. What the
+  // read throws (out of memory) goes to the walk with the listing; a failure that leaves no
+  // listing to hand over gives the directory back and goes on to the caller.
+  static bool Read(const std::shared_ptr<Shared>& shared, std::unique_lock<SpinningMutex>& lock,
+                   Job& job) {
+    const std::size_t room =
+        kMostWaiting - std::min(kMostWaiting, shared->ahead.size() + shared->demanded.size());
+    lock.unlock();
+    const long sleeps = SleepsOfThisThread();
+    const auto started = std::chrono::steady_clock::now();
+
+    // Everything that goes into the shared state is made ready here, without the lock, so
+    // that the lock is held only to link it in: a worker that loses its core while it
+    // holds the lock holds up the walk, and the window with it.
+    Results done;
+    std::unordered_map<std::string, Entry> below_states;
+    std::vector<Waiting> below;
+    std::unordered_set<platform::DirId, DirIdHash> id;
+    try {
+      const auto result = done.try_emplace(job.path).first;
+      result->second.ahead = !job.for_the_walk;
       try {
-        result->second.listing = shared->lister(path);
+        result->second.listing = shared->lister(job.path);
         const platform::Listing& listing = result->second.listing;
         std::vector<std::size_t> subdirs;
         for (std::size_t i = 0; i < listing.size(); ++i) {
@@ -348,9 +388,9 @@ struct ListingReader::Shared {
         }
         // In the walk's order: it walks the last subdirectory found first.
         for (std::size_t k = 0; k < subdirs.size() && k < room; ++k) {
-          std::string child_path = path;
+          std::string child_path = job.path;
           child_path.append(listing.Name(subdirs[k])).push_back(platform::kPathSeparator);
-          Key child = key;
+          Key child = job.key;
           if (child.size() < kKeyLevels) {
             child.push_back(static_cast<std::uint32_t>(subdirs.size() - 1 - k));
           }
@@ -362,27 +402,34 @@ struct ListingReader::Shared {
         below.clear();
         result->second.error = std::current_exception();
       }
-
-      const bool waited = SleepsOfThisThread() != sleeps;
-      const bool waited_long = waited && std::chrono::steady_clock::now() - started >= kLongWait;
+    } catch (...) {
       lock.lock();
       --shared->reading;
-      if (shared->cancelled) break;
-      if (++shared->reads > kRecentReads) {
-        shared->reads /= 2;
-        shared->waiting_reads /= 2;
-        shared->long_waits /= 2;
-      }
-      if (waited) ++shared->waiting_reads;
-      if (waited_long) ++shared->long_waits;
-      if (shared->most_reading < kReadsInFlight &&
-          ((shared->waiting_reads >= kWaitingReads &&
-            shared->waiting_reads * kReadsPerWaitingRead >= shared->reads) ||
-           (shared->long_waits >= kLongWaits &&
-            shared->long_waits * kReadsPerLongWait >= shared->reads))) {
-        shared->most_reading = kReadsInFlight;
-        Wake(shared, kReadsInFlight);
-      }
+      shared->GiveBack(job);
+      throw;
+    }
+
+    const bool waited = SleepsOfThisThread() != sleeps;
+    const bool waited_long = waited && std::chrono::steady_clock::now() - started >= kLongWait;
+    lock.lock();
+    --shared->reading;
+    if (shared->cancelled) return false;
+    if (++shared->reads > kRecentReads) {
+      shared->reads /= 2;
+      shared->waiting_reads /= 2;
+      shared->long_waits /= 2;
+    }
+    if (waited) ++shared->waiting_reads;
+    if (waited_long) ++shared->long_waits;
+    if (shared->most_reading < kReadsInFlight &&
+        ((shared->waiting_reads >= kWaitingReads &&
+          shared->waiting_reads * kReadsPerWaitingRead >= shared->reads) ||
+         (shared->long_waits >= kLongWaits &&
+          shared->long_waits * kReadsPerLongWait >= shared->reads))) {
+      shared->most_reading = kReadsInFlight;
+      Wake(shared, kReadsInFlight);
+    }
+    try {
       // Below a directory read for the first time; one reached again through a link is not
       // read ahead below again. A path that is known already keeps its place.
       bool first_time = false;
@@ -399,10 +446,59 @@ struct ListingReader::Shared {
         // This worker goes on with one of them itself.
         if (below.size() > 1 && shared->ahead_held < kMostAhead) Wake(shared, below.size() - 1);
       }
-      if (const auto read = shared->states.find(path); read != shared->states.end()) {
-        read->second.state = State::kRead;
-      }
+    } catch (...) {
+      // Reading ahead only helps: what found no room in the queues is read when the walk
+      // gets there.
+    }
+    try {
       shared->Publish(done);
+    } catch (...) {
+      shared->GiveBack(job);
+      throw;
+    }
+    if (const auto read = shared->states.find(job.path); read != shared->states.end()) {
+      read->second.state = State::kRead;
+    }
+    return true;
+  }
+
+  // A worker holds the shared state, not the reader: a read that hangs (a dead network
+  // share) keeps only its own thread and this state alive, and ends on its own.
+  //
+  // Nothing may leave a thread's body, or the process ends. A read's own failures go to the
+  // walk with its listing; a worker that fails outside a read (no memory for the read's
+  // bookkeeping) ends, and the walk goes on without it.
+  static void Work(const std::shared_ptr<Shared>& shared) noexcept {
+    std::unique_lock lock(shared->mutex, std::defer_lock);
+    try {
+      lock.lock();
+      bool given_way = false;
+      Job job;
+      for (;;) {
+        if (!given_way && shared->most_reading == kReadsInFlight) {
+          given_way = true;
+          lock.unlock();
+          GiveWayToTheWindow();
+          lock.lock();
+        }
+        if (!shared->cancelled && !shared->MayRead()) {
+          ++shared->idle;
+          // Counted out however the wait ends: it holds the lock again even when it throws.
+          struct Awake {
+            Shared& shared;
+            ~Awake() {
+              --shared.idle;
+              if (shared.waking > 0) --shared.waking;
+            }
+          } awake{*shared};
+          shared->work.wait(lock, [&] { return shared->cancelled || shared->MayRead(); });
+        }
+        if (shared->cancelled) break;
+        if (shared->TakeJob(job) && !Read(shared, lock, job)) break;
+      }
+    } catch (...) {
+      if (!lock.owns_lock()) lock.lock();
+      shared->most_workers = shared->workers - 1;
     }
     --shared->workers;
   }
@@ -413,6 +509,7 @@ ListingReader::ListingReader(platform::FileSystem& files,
     : files_(files), shared_(std::make_shared<Shared>()) {
   shared_->lister = files.ConcurrentLister();
   shared_->walks_into = std::move(walks_into);
+  shared_->threads = platform::Current().threads;
 }
 
 ListingReader::~ListingReader() {
@@ -445,26 +542,28 @@ platform::Listing ListingReader::Take(const std::string& path) {
     lock_yielding();
     shared.Settle(shared_);
     found = shared.received.find(path);
-    if (found == shared.received.end() &&
-        shared.states.try_emplace(path).first->second.state == Shared::State::kWaiting) {
-      // Needed now: read before everything that is only ahead.
-      shared.demanded.push_back(path);
-      Shared::Wake(shared_, 1);
-    }
     while (found == shared.received.end()) {
-      // A wakeup left over from an earlier wait.
-      while (shared.ready.try_acquire()) {
+      if (!shared.Demand(shared_, path)) {
+        // No worker is left to read it, and none can be started: the walk reads it on its
+        // own thread, as a worker would.
+        Shared::Job job{path, {}, true};
+        std::erase(shared.demanded, path);
+        if (shared.Begin(job)) Shared::Read(shared_, lock, job);
+      } else {
+        // A wakeup left over from an earlier wait.
+        while (shared.ready.try_acquire()) {
+        }
+        shared.awaited = path;
+        shared.read_while_awaited = 0;
+        shared.awaited_read = false;
+        lock.unlock();
+        shared.settled.clear();
+        shared.settled_states.clear();
+        DoEvents();
+        shared.ready.try_acquire_for(kWaitBetweenYields);
+        lock_yielding();
+        shared.awaited.clear();
       }
-      shared.awaited = path;
-      shared.read_while_awaited = 0;
-      shared.awaited_read = false;
-      lock.unlock();
-      shared.settled.clear();
-      shared.settled_states.clear();
-      DoEvents();
-      shared.ready.try_acquire_for(kWaitBetweenYields);
-      lock_yielding();
-      shared.awaited.clear();
       shared.Settle(shared_);
       found = shared.received.find(path);
     }

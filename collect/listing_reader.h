@@ -32,7 +32,8 @@ class ListingReader {
   // The listing of the directory `path` (ending in the separator). Reading ahead starts
   // with the first one taken and goes on below each listing read, the last subdirectory
   // first, as the walk goes. Yields to the event loop while the listing is not there yet,
-  // so it throws WorkStopped when the user stops the work.
+  // so it throws WorkStopped when the user stops the work. Where the system gives no worker
+  // thread, it reads the listing on the calling thread.
   platform::Listing Take(const std::string& path);
 
  private:

@@ -93,7 +93,24 @@ void NameList::Commit(std::size_t used) {
   ends_.push_back(text_size_);
 }
 
-NameList::~NameList() = default;
+NameList::~NameList() {
+  if (collator_maker_.joinable()) collator_maker_.join();
+}
+
+// Makes the collator on a thread of its own. Where the system gives no thread, the collator
+// is made on the calling thread once the list is read.
+void NameList::StartCollator() {
+  try {
+    using Task = std::packaged_task<std::unique_ptr<icu::Collator>()>;
+    auto task = std::make_shared<Task>(MakeCollator);
+    auto coming = task->get_future();
+    // The task keeps what MakeCollator throws for the future: nothing leaves the thread.
+    collator_maker_ = platform::Current().threads->Start([task] { (*task)(); });
+    collator_coming_ = std::move(coming);
+  } catch (...) {
+    // No thread, or no memory for one: the reading of the list makes the collator itself.
+  }
+}
 
 void NameList::AddItem(std::string_view entry) {
   char* out = Prepare(entry.size() + 2);
@@ -163,9 +180,7 @@ void NameList::Entered(std::string_view source) {
   ordered_ = false;
   if (ListCount() == 1) {
     // The collator takes a while to make: it is made on another thread while the list fills.
-    if (!collator_ && !collator_coming_.valid()) {
-      collator_coming_ = std::async(std::launch::async, MakeCollator);
-    }
+    if (!collator_ && !collator_coming_.valid()) StartCollator();
     first_source_.assign(source);
     const std::size_t separator = source.rfind(platform::kPathSeparator);
     shared_prefix_ = separator == std::string_view::npos ? 0 : separator + 1;
@@ -243,14 +258,24 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
     }
   };
 
-  // One collator for each thread, copied before any of them starts.
+  // One collator for each thread, copied before any of them starts; fewer helpers where there
+  // is no memory for more.
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::unique_ptr<icu::Collator>> collators;
-  for (std::size_t k = 1; k < std::min(cores, runs); ++k) {
-    collators.emplace_back(collator_->clone());
-    if (!collators.back()) throw std::bad_alloc();
+  try {
+    collators.reserve(std::min(cores, runs));
+    for (std::size_t k = 1; k < std::min(cores, runs); ++k) {
+      std::unique_ptr<icu::Collator> copy(collator_->clone());
+      if (!copy) break;
+      collators.push_back(std::move(copy));
+    }
+  } catch (const std::bad_alloc&) {
+    // As many helpers as there are copies.
   }
   std::vector<std::thread> helpers;
+  // Room for every helper before the first starts: a started thread that found no place
+  // would end the process when it is dropped.
+  helpers.reserve(collators.size());
   struct Joiner {
     decltype(shared)& work;
     std::vector<std::thread>& threads;
@@ -259,12 +284,13 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
       for (std::thread& thread : threads) thread.join();
     }
   } joiner{shared, helpers};
+  platform::ThreadStarter& threads = *platform::Current().threads;
   for (const auto& collator : collators) {
     try {
-      helpers.emplace_back([&, collator = collator.get()] {
-        KeyMaker maker;
-        maker.collator = collator;
+      helpers.push_back(threads.Start([&, collator = collator.get()] {
         try {
+          KeyMaker maker;
+          maker.collator = collator;
           work(
               maker, [](std::size_t) {}, [] {});
         } catch (...) {
@@ -273,9 +299,9 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
           shared.stop = true;
           shared.done.notify_one();
         }
-      });
-    } catch (const std::system_error&) {
-      break;  // no more threads: the window's thread makes the rest
+      }));
+    } catch (...) {
+      break;  // no more threads, or no memory for one: the window's thread makes the rest
     }
   }
 
@@ -319,11 +345,17 @@ std::string_view NameList::List(std::size_t k) {
 void NameList::Order() {
   if (ordered_) return;
   if (!collator_) {
-    if (!collator_coming_.valid()) collator_coming_ = std::async(std::launch::async, MakeCollator);
-    while (collator_coming_.wait_for(kWaitBetweenYields) != std::future_status::ready) {
-      DoEvents();
+    if (!collator_coming_.valid()) StartCollator();
+    if (collator_coming_.valid()) {
+      while (collator_coming_.wait_for(kWaitBetweenYields) != std::future_status::ready) {
+        DoEvents();
+      }
+      // It has handed over the collator and ends at once.
+      collator_maker_.join();
+      collator_ = collator_coming_.get();
+    } else {
+      collator_ = MakeCollator();
     }
-    collator_ = collator_coming_.get();
   }
   UErrorCode status = U_ZERO_ERROR;
   collator_->setAttribute(UCOL_NUMERIC_COLLATION, natural_order_ ? UCOL_ON : UCOL_OFF, status);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "collect/entry_format.h"
@@ -67,6 +68,7 @@ class NameList {
   // `source` is what the entry's sort key is made from.
   void Entered(std::string_view source);
   static std::unique_ptr<platform::TextBuffer> DefaultNewText();
+  void StartCollator();
   // Room for a new last entry of at most `n` bytes; Commit(used) adds it.
   char* Prepare(std::size_t n);
   void Commit(std::size_t used);
@@ -110,6 +112,7 @@ class NameList {
   bool ordered_ = true;
   std::unique_ptr<icu::Collator> collator_;
   std::future<std::unique_ptr<icu::Collator>> collator_coming_;
+  std::thread collator_maker_;  // joined once it has handed the collator over
 };
 
 }  // namespace namvoro

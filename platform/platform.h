@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/system.h"
+#include "platform/threads.h"
 #include "platform/windowing.h"
 
 namespace namvoro::platform {
@@ -24,6 +25,9 @@ struct Services {
   Shell* shell = nullptr;
   System* system = nullptr;
   Forms forms;
+  // Starts the threads of the walk and of the sort. Last and with a default, the system's
+  // threads, as only a test that has them refused puts in another.
+  ThreadStarter* threads = &SystemThreadStarter();
 };
 
 // Installs the services the program uses from now on. Every service must be set; the forms

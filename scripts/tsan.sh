@@ -9,7 +9,7 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 build/tsan/tests/core_tests --gtest_brief=1 \
-  --gtest_filter='ExpandDirectory*:WalkFaults*:ReadAhead*:WalkNotes*:NameList*'
+  --gtest_filter='ExpandDirectory*:WalkFaults*:ReadAhead*:WalkNotes*:NameList*:RefusedThreads*'
 # Less the drop that opens the about dialog: Qt, which is not built with ThreadSanitizer,
 # draws its pictures on a thread pool whose locks the sanitizer cannot see.
 QT_QPA_PLATFORM=offscreen build/tsan/tests/gui_tests --gtest_brief=1 \
