@@ -1,5 +1,6 @@
 #include "platform/ini_text.h"
 
+#include <array>
 #include <cstdint>
 
 namespace namvoro::platform {
@@ -24,6 +25,15 @@ bool IsGeneral(std::string_view name) {
   return true;
 }
 
+bool IsSpecial(char c) {
+  static constexpr auto kTable = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char special : {'=', '\n', '\r', '\\', '"', ';'}) table[special] = true;
+    return table;
+  }();
+  return kTable[static_cast<unsigned char>(c)];
+}
+
 // One logical line, found as QSettings finds it: a line break inside quotes or behind a
 // backslash does not end it, an unquoted semicolon does (the rest is a comment), and lines
 // that begin with a semicolon are skipped.
@@ -39,6 +49,9 @@ bool NextLine(std::string_view data, std::size_t& pos, Line& line) {
   bool in_quotes = false;
   line.equals = std::string_view::npos;
   while (i < size) {
+    // Most bytes of a large file are none of the few that matter here.
+    while (i < size && !IsSpecial(data[i])) ++i;
+    if (i == size) break;
     const char c = data[i++];
     if (c == '=') {
       if (!in_quotes && line.equals == std::string_view::npos) line.equals = i - 1 - start;
@@ -76,7 +89,8 @@ bool NextLine(std::string_view data, std::size_t& pos, Line& line) {
 }
 
 // A line written back must read as it did where it stood: a quote left open at the end of
-// the file is closed, and a backslash that ended the file, which escapes nothing, goes.
+// the file is closed, and a backslash that ended the file, which escapes nothing, goes. Only
+// the file's last line can end so.
 std::string Closed(std::string_view line) {
   bool in_quotes = false;
   bool dangling = false;
@@ -310,6 +324,9 @@ IniText::IniText(std::string_view bytes) {
   std::size_t pos = 0;
   Line line;
   while (NextLine(bytes, pos, line)) {
+    const auto written = [&] {
+      return pos == bytes.size() ? Closed(line.text) : std::string(line.text);
+    };
     if (line.text.front() == '[') {
       const std::size_t close = line.text.find(']');
       const std::string_view name = Trimmed(
@@ -323,10 +340,12 @@ IniText::IniText(std::string_view bytes) {
       }
     } else if (line.equals != std::string_view::npos) {
       if (group == nullptr) {
-        SetGeneral(std::string(Trimmed(line.text.substr(0, line.equals))), Closed(line.text),
-                   line.equals);
-      } else {
+        SetGeneral(std::string(Trimmed(line.text.substr(0, line.equals))), written(), line.equals);
+      } else if (pos == bytes.size()) {
         group->lines += Closed(line.text);
+        group->lines += '\n';
+      } else {
+        group->lines += line.text;
         group->lines += '\n';
       }
     }
