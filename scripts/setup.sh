@@ -22,6 +22,9 @@ packages=(
   qt6ct
   # a folder whose listing hangs: a FUSE file system in Python, and the tool that unmounts it
   python3-fusepy fuse3
+  # a desktop's GL drivers (Mesa's EGL and DRI), which Qt's Wayland platform loads: CI must
+  # pass where a usual desktop has them, leaks of theirs included
+  libegl-mesa0 libgl1-mesa-dri
 )
 packages+=("$@")
 

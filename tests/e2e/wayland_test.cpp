@@ -57,13 +57,20 @@ Compositor& TheCompositor() {
 
 // The program started as a Wayland session starts it, with or without an X server beside
 // the compositor; what it says to the compositor goes to a log.
+//
+// Only here does the program load Mesa's EGL. What Mesa keeps, LeakSanitizer can only tell
+// by the vendor library deeper in the allocation's stack, which fast unwinding cuts off; the
+// full unwinding that finds it costs the rest of the sanitizer tests several times their
+// time, so only the program in this session pays for it. Other builds ignore the option.
 class SessionLauncher {
  public:
   explicit SessionLauncher(bool with_x) {
     QFile script(File());
     script.open(QIODevice::WriteOnly);
     script.write(QStringLiteral("#!/bin/sh\n%1export WAYLAND_DISPLAY='%2' XDG_SESSION_TYPE=wayland "
-                                "WAYLAND_DEBUG=client\nexec '%3' 2>'%4'\n")
+                                "WAYLAND_DEBUG=client\n"
+                                "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                                "fast_unwind_on_malloc=0\"\nexec '%3' 2>'%4'\n")
                      .arg(with_x ? QString() : QStringLiteral("unset DISPLAY\n"),
                           TheCompositor().Socket(), QStringLiteral(NAMVORO_PROGRAM), Log())
                      .toUtf8());
