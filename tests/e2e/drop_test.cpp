@@ -190,11 +190,20 @@ TEST(HostileTreesForReal, SysAndProcEndWithBoundedMemory) {
     const long idle = program.PeakMemoryKiB();
     TheDesktop().SetClipboard(kOldText);
     DragToPicture(program, {folder});
-    EXPECT_TRUE(WaitFor(
-        [&] { return program.MessageBox().has_value() || TheDesktop().Clipboard() != kOldText; },
-        540000));
-    // The list is written before its one message.
-    const QByteArray text = TheDesktop().Clipboard().value_or(kOldText);
+    // The list is written before its one message. Reading a list this long can fail while
+    // the program puts it on the clipboard (no one owns the clipboard for that moment), so a
+    // read that gives nothing is tried again.
+    QByteArray text;
+    const auto written = [&] {
+      const auto now = TheDesktop().Clipboard();
+      if (now && *now != kOldText) text = *now;
+      return !text.isEmpty();
+    };
+    EXPECT_TRUE(WaitFor([&] { return written() || program.MessageBox().has_value(); }, 540000));
+    if (text.isEmpty() && !WaitFor(written)) {
+      ADD_FAILURE() << "no list; the message: "
+                    << program.CopyMessageBoxText(3000).value_or("(none)").toStdString();
+    }
     while (program.AnswerMessageBox(3000)) {
     }
     EXPECT_TRUE(text.startsWith((folder + "\r\n" + folder + "/").toUtf8()))
