@@ -185,16 +185,19 @@ std::optional<QByteArray> Desktop::Clipboard() const {
   return text;
 }
 
-void Desktop::SetClipboard(const QByteArray& text) const {
+void Desktop::SetClipboard(const QByteArray& data, const QString& type) const {
   QProcess xclip;
   xclip.setProcessEnvironment(Environment());
-  xclip.start(QStringLiteral("xclip"),
-              {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+  QStringList args = {QStringLiteral("-i"), QStringLiteral("-selection"),
+                      QStringLiteral("clipboard")};
+  if (!type.isEmpty()) args << QStringLiteral("-t") << type;
+  xclip.start(QStringLiteral("xclip"), args);
   xclip.waitForStarted();
-  xclip.write(text);
+  xclip.write(data);
   xclip.closeWriteChannel();
   xclip.waitForFinished(10000);
-  WaitFor([&] { return Clipboard() == text; }, 5000);
+  // Only text reads back as text.
+  if (type.isEmpty()) WaitFor([&] { return Clipboard() == data; }, 5000);
 }
 
 Desktop& TheDesktop() {

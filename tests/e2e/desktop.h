@@ -57,8 +57,9 @@ class Desktop {
 
   // The clipboard's text, or nothing when no one offers it.
   std::optional<QByteArray> Clipboard() const;
-  // Puts `text` on the clipboard, owned by an xclip process.
-  void SetClipboard(const QByteArray& text) const;
+  // Puts `data` on the clipboard, owned by an xclip process: as text, or offered as the
+  // type `type` alone (the files a file manager copied, say).
+  void SetClipboard(const QByteArray& data, const QString& type = {}) const;
 
  private:
   QString display_;

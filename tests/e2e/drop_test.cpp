@@ -2,7 +2,6 @@
 // clipboard by another program.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QStringList>
 
 #include "tests/e2e/desktop.h"
@@ -157,12 +156,8 @@ TEST(OddNamesForReal, CtrlVOfAPathThatAFileManagerCouldNotDecode) {
   Program program;
   program.Start();
   const QByteArray t = "file://" + QByteArray::fromStdString(tree.Path());
-  QProcess xclip;
-  xclip.setProcessEnvironment(TheDesktop().Environment());
-  xclip.start("xclip", {"-i", "-selection", "clipboard", "-t", "text/uri-list"});
-  xclip.write(t + "/a.txt\r\n" + t + "/caf%EF%BF%BD.txt\r\n" + t + "/b.txt\r\n");
-  xclip.closeWriteChannel();
-  xclip.waitForFinished(10000);
+  TheDesktop().SetClipboard(t + "/a.txt\r\n" + t + "/caf%EF%BF%BD.txt\r\n" + t + "/b.txt\r\n",
+                            "text/uri-list");
   TheDesktop().Key(program.MainWindow(), "ctrl+v");
   // The list is written first, then the name is told.
   EXPECT_TRUE(WaitFor([] { return TheDesktop().Clipboard() == "a.txt\r\nb.txt\r\n"; }))
@@ -231,13 +226,9 @@ TEST(OneBadItemForReal, APastedFileDeletedSinceItWasCopiedAndAnItemOfTheTrashBes
   program.Start();
 
   // Three files copied in a file manager, then one of them deleted, then Ctrl+V.
-  QProcess xclip;
-  xclip.setProcessEnvironment(TheDesktop().Environment());
-  xclip.start("xclip", {"-i", "-selection", "clipboard", "-t", "x-special/gnome-copied-files"});
   const QByteArray base = "file://" + t.toUtf8();
-  xclip.write("copy\n" + base + "/a.txt\n" + base + "/b.txt\n" + base + "/c.txt");
-  xclip.closeWriteChannel();
-  xclip.waitForFinished(10000);
+  TheDesktop().SetClipboard("copy\n" + base + "/a.txt\n" + base + "/b.txt\n" + base + "/c.txt",
+                            "x-special/gnome-copied-files");
   TheDesktop().Key(program.MainWindow(), "ctrl+v");
   const QByteArray both = (t + "/a.txt\r\n" + t + "/c.txt\r\n").toUtf8();
   EXPECT_TRUE(WaitFor([&] { return TheDesktop().Clipboard() == both; }))
@@ -335,12 +326,8 @@ TEST(PasteForReal, CtrlVTakesFilesCopiedInAFileManager) {
   Program program;
   program.Start();
   // What a file manager offers for copied files.
-  QProcess xclip;
-  xclip.setProcessEnvironment(TheDesktop().Environment());
-  xclip.start("xclip", {"-i", "-selection", "clipboard", "-t", "text/uri-list"});
-  xclip.write("file://" + QByteArray::fromStdString(tree.Path()) + "/Fotos\r\n");
-  xclip.closeWriteChannel();
-  xclip.waitForFinished(10000);
+  TheDesktop().SetClipboard("file://" + QByteArray::fromStdString(tree.Path()) + "/Fotos\r\n",
+                            "text/uri-list");
   TheDesktop().Key(program.MainWindow(), "ctrl+v");
   EXPECT_TRUE(WaitFor([] { return TheDesktop().Clipboard() == "a.jpg\r\nb.jpg\r\n"; }))
       << TheDesktop().Clipboard().value_or("(none)").constData();
