@@ -2,10 +2,10 @@
 
 #include "about/link_template.h"
 #include "about/maker.h"
-#include "about/program.h"
 #include "about/version_text.h"
 #include "collect/entry_format.h"
 #include "platform/platform.h"
+#include "program/program.h"
 
 namespace namvoro {
 

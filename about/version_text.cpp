@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "about/maker.h"
-#include "about/program.h"
 #include "platform/platform.h"
+#include "program/program.h"
 #include "shell/help.h"
 #include "shell/rounding.h"
 

@@ -5,9 +5,9 @@
 
 #include "collect/listing_reader.h"
 #include "collect/walk_notes.h"
-#include "options/program_state.h"
 #include "platform/names.h"
 #include "platform/platform.h"
+#include "work/stop.h"
 
 namespace namvoro::AAI {
 

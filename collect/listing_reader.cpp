@@ -17,7 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "options/program_state.h"
+#include "work/stop.h"
 
 namespace namvoro {
 namespace {

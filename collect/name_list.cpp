@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "options/program_state.h"
 #include "platform/platform.h"
+#include "work/stop.h"
 
 namespace namvoro {
 namespace {

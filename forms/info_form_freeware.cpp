@@ -6,7 +6,6 @@
 
 #include "about/about_text.h"
 #include "about/maker.h"
-#include "about/program.h"
 #include "about/version_text.h"
 #include "forms/accessibility.h"
 #include "forms/clickable_image.h"
@@ -14,6 +13,7 @@
 #include "forms/pictures.h"
 #include "forms/wrapping_button.h"
 #include "platform/qt_services.h"
+#include "program/program.h"
 #include "shell/help.h"
 #include "shell/placement.h"
 

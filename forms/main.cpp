@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "about/command_line.h"
-#include "about/program.h"
 #include "forms/main_form.h"
 #include "forms/program_services.h"
 #include "platform/posix_file_system.h"
 #include "platform/qt_services.h"
 #include "platform/qt_signals.h"
 #include "platform/window_system.h"
+#include "program/program.h"
+#include "run/command_line.h"
 
 namespace {
 

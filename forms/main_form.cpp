@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 
-#include "about/program.h"
 #include "collect/aai.h"
 #include "collect/entry_format.h"
 #include "collect/walk_notes.h"
@@ -28,12 +27,14 @@
 #include "options/choices.h"
 #include "options/module1.h"
 #include "options/options.h"
-#include "options/program_state.h"
 #include "platform/names.h"
 #include "platform/qt_services.h"
+#include "program/program.h"
+#include "settings/store.h"
 #include "shell/help.h"
 #include "shell/placement.h"
 #include "shell/strings.h"
+#include "work/stop.h"
 
 namespace namvoro {
 

@@ -7,12 +7,12 @@
 #include <QPointer>
 #include <QRadioButton>
 
-#include "about/program.h"
 #include "forms/accessibility.h"
 #include "forms/form_font.h"
 #include "forms/main_form.h"
 #include "options/options.h"
 #include "platform/qt_services.h"
+#include "program/program.h"
 #include "shell/placement.h"
 
 namespace namvoro {

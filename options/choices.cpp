@@ -3,16 +3,16 @@
 #include <string>
 
 #include "options/module1.h"
-#include "options/options.h"
+#include "settings/store.h"
 
 namespace namvoro {
 
 std::array<bool, kChoiceCount> ChoiceFlags{};
 
 void LoadChoices() {
-  for (std::size_t i = 0; i < kChoiceKeys.size(); ++i) {
-    const ChoiceKey& choice = kChoiceKeys[i];
-    ChoiceFlags[i] = ORBSAMMLUNG::GetAppSetting(choice.key, choice.off) == choice.on;
+  for (int i = 0; i < kChoiceCount; ++i) {
+    const Setting setting = ChoiceSetting(static_cast<Choice>(i));
+    ChoiceFlags[static_cast<std::size_t>(i)] = SwitchOn(setting, ReadSetting(setting));
   }
 }
 
@@ -20,7 +20,8 @@ void SaveChoice(Choice choice, bool on) {
   if (Module1::OptionsLoading != 0) return;
   const auto i = static_cast<std::size_t>(choice);
   ChoiceFlags[i] = on;
-  ORBSAMMLUNG::SaveAppSetting(kChoiceKeys[i].key, on ? kChoiceKeys[i].on : kChoiceKeys[i].off);
+  const SettingKey& key = Key(ChoiceSetting(choice));
+  WriteSetting(ChoiceSetting(choice), on ? key.on_text : key.default_text);
 }
 
 }  // namespace namvoro

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "settings/keys.h"
+
 namespace namvoro {
 
 enum Choice : int {
@@ -17,21 +19,12 @@ enum Choice : int {
 };
 inline constexpr int kChoiceCount = 6;
 
-// A choice's settings key and the values it stores when off and on.
-struct ChoiceKey {
-  const char* key;
-  const char* off;
-  const char* on;
-};
-
-inline constexpr std::array<ChoiceKey, kChoiceCount> kChoiceKeys{{
-    {"NaturalOrder", "0", "1"},
-    {"LineBreak", "CRLF", "LF"},
-    {"RelativePaths", "0", "1"},
-    {"HiddenNames", "0", "1"},
-    {"WithoutExtension", "0", "1"},
-    {"ShellQuoting", "0", "1"},
-}};
+// Where a choice is stored: the choices' keys follow each other in the settings table, in
+// the order above.
+constexpr Setting ChoiceSetting(Choice choice) {
+  return static_cast<Setting>(kFirstChoiceSetting + choice);
+}
+static_assert(kFirstChoiceSetting + kChoiceCount == kSettingCount);
 
 // The choices of this run, as loaded and clicked.
 extern std::array<bool, kChoiceCount> ChoiceFlags;

@@ -1,21 +1,14 @@
 #include "options/options.h"
 
-#include <clocale>
-#include <cmath>
-#include <cstdio>
-
 #include "options/choices.h"
 #include "options/module1.h"
 #include "options/option_table.h"
 #include "platform/platform.h"
+#include "settings/store.h"
 #include "shell/placement.h"
 
 namespace namvoro {
 namespace {
-
-constexpr const char* kSettingsApp = "Vostrand Software";
-constexpr const char* kSettingsSection = "Namvoro!";
-constexpr const char* kOptionsKey = "Options";
 
 // The stored option string after a click on button `index`: the buttons of its frame as the
 // dialog shows them, every other flag as stored, each as '0' or '1'. Another window of the
@@ -34,62 +27,16 @@ std::string OptionStringAfterClick(const std::string& stored, int index,
 
 }  // namespace
 
-void ChangeAppSetting(const std::string& key, const std::string& default_value,
-                      const std::function<std::string(const std::string&)>& change) {
-  platform::Current().settings->ChangeSetting(kSettingsApp, kSettingsSection, key, default_value,
-                                              change);
-}
-
-std::optional<platform::PlatformError> SettingsReadFailure() {
-  return platform::Current().settings->ReadFailure(kSettingsApp, kSettingsSection);
-}
-
-std::string SingleToText(float value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-  std::string text = buffer;
-  // snprintf follows LC_NUMERIC; the user's decimal separator is what the text must carry.
-  const char* point = std::localeconv()->decimal_point;
-  const char separator = point != nullptr && *point != '\0' ? *point : '.';
-  for (char& c : text) {
-    if (c == '.' || c == ',') c = separator;
-  }
-  return text;
-}
-
 std::int16_t FlagFromChar(const std::string& text, std::size_t position) {
   if (position >= text.size()) return 0;
   const char c = text[position];
   return c >= '0' && c <= '9' ? static_cast<std::int16_t>(c - '0') : std::int16_t{0};
 }
 
-namespace ORBSAMMLUNG {
-
-void SaveAppSetting(const std::string& key, const std::string& value) {
-  platform::Current().settings->SaveSetting(kSettingsApp, kSettingsSection, key, value);
-}
-
-void SaveAppSetting(const std::string& key, float value) {
-  SaveAppSetting(key, SingleToText(value));
-}
-
-std::string GetAppSetting(const std::string& key, const std::string& default_value) {
-  return platform::Current().settings->GetSetting(kSettingsApp, kSettingsSection, key,
-                                                  default_value);
-}
-
-std::string GetAppSetting(const std::string& key, float default_value) {
-  return GetAppSetting(key, SingleToText(default_value));
-}
-
-}  // namespace ORBSAMMLUNG
-
 namespace Module1 {
 
 void LoadOptions() {
-  const std::string text = ORBSAMMLUNG::GetAppSetting(kOptionsKey, kDefaultOptionString);
+  const std::string text = ReadSetting(kOptionsSetting);
   for (std::size_t i = 0; i < OptionFlags.size(); ++i) OptionFlags[i] = FlagFromChar(text, i);
   LoadChoices();
   if (OptionFlags[kAlwaysOnTop] != 0) {
@@ -106,7 +53,7 @@ void SaveOptions(std::int16_t Index) {
   for (int i = 0; i < kFlagCount; ++i) {
     OptionFlags[static_cast<std::size_t>(i)] = dialog.OptValue(i) ? 1 : 0;
   }
-  ChangeAppSetting(kOptionsKey, kDefaultOptionString, [Index](const std::string& stored) {
+  ChangeSetting(kOptionsSetting, [Index](const std::string& stored) {
     return OptionStringAfterClick(stored, Index, OptionFlags);
   });
 }

@@ -2,30 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
-
-#include "platform/errors.h"
 
 namespace namvoro {
 
-inline constexpr const char* kDefaultOptionString = "01010101000110";
-
 // The flag a character of the option string gives: a digit its value, anything else 0.
 std::int16_t FlagFromChar(const std::string& text, std::size_t position);
-
-// Stores under `key` what `change` makes of the text stored now (or of `default_value`),
-// so that a value another program stored meanwhile is changed, not replaced.
-void ChangeAppSetting(const std::string& key, const std::string& default_value,
-                      const std::function<std::string(const std::string&)>& change);
-// Why this program's settings could not be read, when they could not; every value then
-// reads as its default.
-std::optional<platform::PlatformError> SettingsReadFailure();
-
-// A single-precision value as text: the shortest form of up to seven significant digits,
-// with the decimal separator of the user's locale.
-std::string SingleToText(float value);
 
 }  // namespace namvoro
 
@@ -44,13 +26,3 @@ void SaveOptions(std::int16_t Index);
 void FillOptionButtons();
 
 }  // namespace namvoro::Module1
-
-namespace namvoro::ORBSAMMLUNG {
-
-// The settings of this program: application "Vostrand Software", section "Namvoro!".
-void SaveAppSetting(const std::string& key, const std::string& value);
-void SaveAppSetting(const std::string& key, float value);
-std::string GetAppSetting(const std::string& key, const std::string& default_value);
-std::string GetAppSetting(const std::string& key, float default_value);
-
-}  // namespace namvoro::ORBSAMMLUNG

@@ -1,7 +1,7 @@
 #include "shell/help.h"
 
-#include "about/program.h"
 #include "platform/platform.h"
+#include "program/program.h"
 #include "shell/strings.h"
 
 namespace namvoro::ORBSAMMLUNG {

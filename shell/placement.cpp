@@ -1,13 +1,12 @@
 #include "shell/placement.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
-#include "about/program.h"
-#include "options/options.h"
+#include "program/program.h"
+#include "settings/store.h"
 #include "shell/rounding.h"
 
 namespace namvoro {
@@ -28,12 +27,6 @@ double Centred(double screen, double window) {
   // Whole twips: the half of an odd difference loses its remainder.
   const std::int32_t half = RoundToInt32(screen - window) / 2;
   return half;
-}
-
-// The whole separator: in some locales it is more than one byte (U+066B in ps_AF).
-std::string DecimalSeparator() {
-  const char* point = std::localeconv()->decimal_point;
-  return point != nullptr && *point != '\0' ? point : ".";
 }
 
 bool IsDigit(char c) {
@@ -87,14 +80,14 @@ namespace ORBSAMMLUNG {
 
 void SaveFormPosition(platform::Window& window) {
   if (!platform::Current().windowing->CanPlaceWindows()) return;
-  SaveAppSetting("_Top", static_cast<float>(window.Top()));
-  SaveAppSetting("_Left", static_cast<float>(window.Left()));
+  SaveAppSetting(Key(kTopSetting).name, static_cast<float>(window.Top()));
+  SaveAppSetting(Key(kLeftSetting).name, static_cast<float>(window.Left()));
 }
 
 void RestoreFormPosition(platform::Window& window) {
   if (!platform::Current().windowing->CanPlaceWindows()) return;
-  const auto top = ParseStoredCoordinate(GetAppSetting("_Top", -1.0f));
-  const auto left = ParseStoredCoordinate(GetAppSetting("_Left", -1.0f));
+  const auto top = ParseStoredCoordinate(ReadSetting(kTopSetting));
+  const auto left = ParseStoredCoordinate(ReadSetting(kLeftSetting));
   platform::Windowing& windowing = *platform::Current().windowing;
   const double screen_height = windowing.ScreenHeight();
   const double screen_width = windowing.ScreenWidth();

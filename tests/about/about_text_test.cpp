@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "about/program.h"
 #include "about/version_text.h"
+#include "program/program.h"
 #include "tests/support/fakes.h"
 
 namespace namvoro {

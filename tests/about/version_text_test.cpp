@@ -6,7 +6,7 @@
 #include <string>
 
 #include "about/maker.h"
-#include "about/program.h"
+#include "program/program.h"
 #include "tests/support/fakes.h"
 
 namespace namvoro {

@@ -8,10 +8,10 @@
 
 #include "collect/aai.h"
 #include "collect/walk_notes.h"
-#include "options/program_state.h"
 #include "platform/posix_file_system.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
+#include "work/stop.h"
 
 namespace namvoro {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "options/program_state.h"
 #include "tests/support/fakes.h"
+#include "work/stop.h"
 
 namespace namvoro {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "collect/aai.h"
 #include "collect/walk_notes.h"
-#include "options/program_state.h"
 #include "tests/support/fakes.h"
+#include "work/stop.h"
 
 namespace namvoro {
 namespace {

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QThread>
 
-#include "about/program.h"
+#include "program/program.h"
 #include "tests/e2e/desktop.h"
 #include "tests/support/temp_dir.h"
 

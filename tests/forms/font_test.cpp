@@ -22,6 +22,7 @@
 #include "options/module1.h"
 #include "options/options.h"
 #include "platform/qt_services.h"
+#include "settings/store.h"
 #include "tests/support/fakes.h"
 
 namespace namvoro {

@@ -21,6 +21,7 @@
 #include "options/options.h"
 #include "platform/qt_services.h"
 #include "platform/qt_system.h"
+#include "settings/store.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,5 @@
 #include "options/options.h"
+#include "settings/store.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "options/options.h"
+#include "settings/store.h"
 #include "tests/support/fakes.h"
 #include "tests/support/locales.h"
 

@@ -1,7 +1,7 @@
 #include "tests/support/fakes.h"
 
-#include "options/program_state.h"
 #include "platform/posix_file_system.h"
+#include "run/program_state.h"
 
 #include <cerrno>
 

@@ -1,11 +1,11 @@
-#include "about/command_line.h"
+#include "run/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "about/program.h"
+#include "program/program.h"
 
 namespace namvoro {
 namespace {

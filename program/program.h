@@ -3,13 +3,11 @@
 
 #include <cstdint>
 
-#include "about/version.h"  // generated from the project version
+#include "program/version.h"  // generated: the release and the application id
 
 namespace namvoro {
 
 inline constexpr const char* kAppTitle = "Namvoro!";
-// The reverse-DNS name of the desktop entry, the metainfo file and the icon.
-inline constexpr const char* kAppId = "example.vostrand.Namvoro";
 // The year of the first release, where the maker's span of years begins.
 inline constexpr int kFirstYear = 2004;
 

@@ -1,4 +1,4 @@
-#include "about/command_line.h"
+#include "run/command_line.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "about/about_text.h"
-#include "about/program.h"
 #include "about/version_text.h"
+#include "program/program.h"
 
 namespace namvoro {
 namespace {
