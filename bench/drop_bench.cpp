@@ -1,19 +1,16 @@
-// Runs the real drop pipeline once, as the program does, and writes what reached the
-// clipboard to a file:  drop_bench <folder> <option string> <output file> [KEY=VALUE ...]
+// Runs the program's drop routine once, with the real file system and event loop and the
+// program's window up, and writes the text it gives to a file:
+//   drop_bench <folder> <option string> <output file> [KEY=VALUE ...]
 // Each KEY=VALUE is a further setting stored before the start (LineBreak=LF, ...). Prints the
 // number of lines and the longest time the event loop waited for a turn: in all, and the
 // program's own part of it, without the time in which the whole machine stood still.
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMessageBox>
-#include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +20,7 @@
 
 #include "forms/main_form.h"
 #include "forms/program_services.h"
-#include "platform/qt_services.h"
+#include "run/drop.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {
@@ -50,6 +47,8 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   const namvoro::ProgramServices services;
+  // The window is up, as it is while a user's drop runs: its event loop is what the waits
+  // below measure. Loading it reads the options stored above.
   namvoro::MainForm form;
   form.Form_Load();
   form.show();
@@ -77,33 +76,30 @@ int main(int argc, char** argv) {
     while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
 
-  // A message the drop shows (folders that could not be read, entries that vanished) is
-  // printed and answered, as a user would read and close it.
-  QTimer answer;
-  answer.setInterval(50);
-  QObject::connect(&answer, &QTimer::timeout, [] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      std::fprintf(stderr, "message: %s\n", qPrintable(box->text().replace('\n', " | ")));
-      box->accept();
-    }
-  });
-  answer.start();
-
-  QMimeData dropped;
-  dropped.setUrls({QUrl::fromLocalFile(QDir(QString::fromLocal8Bit(argv[1])).absolutePath())});
-  const namvoro::platform::DroppedData data(dropped);
+  const namvoro::DropItems items{
+      {QDir(QString::fromLocal8Bit(argv[1])).absolutePath().toStdString()}, {}};
   MachinePauses machine;
   const bool pauses_told_apart = for_the_waits && machine.Start();
   last_turn = Clock::now();
   ticker.start();
-  form.RunDrop(data);
+  namvoro::DropResult result = namvoro::Drop(form.Liste).Run(items);
   ticker.stop();
   const std::vector<MachinePauses::Span> pauses = machine.Stop();
+  // What the drop would tell the user (folders that could not be read, entries that
+  // vanished).
+  for (const namvoro::DropMessage& message : result.messages) {
+    std::string text = message.text;
+    for (char& c : text) {
+      if (c == '\r') c = '|';
+    }
+    std::fprintf(stderr, "message: %s\n", text.c_str());
+  }
 
-  // The bytes as another program gets them, without a detour through UTF-16.
-  // A drop that failed left the clipboard empty.
-  const QMimeData* written = QGuiApplication::clipboard()->mimeData();
-  const QByteArray text = written != nullptr ? written->data("text/plain") : QByteArray();
+  // The text in the memory the clipboard would take over; a drop that failed gave none.
+  const QByteArray text = result.text.size != 0
+                              ? QByteArray::fromRawData(result.text.memory->Data(),
+                                                        static_cast<qsizetype>(result.text.size))
+                              : QByteArray();
   QFile out(QString::fromLocal8Bit(argv[3]));
   if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
     std::perror(argv[3]);

@@ -5,6 +5,7 @@
 // Install().
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
@@ -28,6 +29,8 @@ struct Services {
   // Starts the threads of the walk and of the sort. Last and with a default, the system's
   // threads, as only a test that has them refused puts in another.
   ThreadStarter* threads = &SystemThreadStarter();
+  // Measures durations; the steady clock unless a test moves time on itself.
+  Clock* clock = &SystemClock();
 };
 
 // Installs the services the program uses from now on. Every service must be set; the forms

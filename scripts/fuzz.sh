@@ -28,7 +28,7 @@ export LOCPATH="$locales"
 
 # Longest input per target: room for a few times what the program ever stores or receives,
 # small enough that the fuzzer does not waste its time on length.
-declare -A max_len=([coordinate]=64 [link_template]=512 [names]=256 [options]=64 [uri_list]=1024)
+declare -A max_len=([coordinate]=64 [drop]=1024 [link_template]=512 [names]=256 [options]=64 [uri_list]=1024)
 
 run() {
   local name="$1" work="build/fuzz/run/$1"
@@ -40,7 +40,7 @@ run() {
     -artifact_prefix="$work/crashes/" -print_final_stats=1 >"$work/log" 2>&1
 }
 
-names=(coordinate link_template names options uri_list)
+names=(coordinate drop link_template names options uri_list)
 declare -A pid
 running=0
 for name in "${names[@]}"; do

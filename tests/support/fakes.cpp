@@ -185,8 +185,10 @@ int FakeFileSystem::EntryAttr(const std::string& full_path) {
 }
 
 FakePlatform::FakePlatform() : previous_(platform::Current()) {
-  platform::Install(
-      {&files, &clipboard, &messages, &sound, &events, &settings, &windowing, &shell, &system, {}});
+  platform::Services services{&files,    &clipboard, &messages, &sound,  &events,
+                              &settings, &windowing, &shell,    &system, {}};
+  services.clock = &clock;
+  platform::Install(services);
   ResetProgramState();
 }
 

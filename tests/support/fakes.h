@@ -249,6 +249,16 @@ class FakeSystem final : public platform::System {
   platform::Date today{2026, 12, 12};
 };
 
+// A clock that stands still until the test moves it on.
+class FakeClock final : public platform::Clock {
+ public:
+  TimePoint Now() override { return now_; }
+  void Advance(std::chrono::milliseconds by) { now_ += by; }
+
+ private:
+  TimePoint now_{};
+};
+
 // A window that keeps its position in twips.
 class FakeWindow : public virtual platform::Window {
  public:
@@ -294,6 +304,7 @@ struct FakePlatform {
   FakeWindowing windowing;
   FakeShell shell;
   FakeSystem system;
+  FakeClock clock;
 
  private:
   platform::Services previous_;

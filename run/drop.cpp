@@ -1,0 +1,215 @@
+#include "run/drop.h"
+
+#include <exception>
+#include <new>
+#include <utility>
+
+#include "collect/aai.h"
+#include "platform/names.h"
+#include "platform/platform.h"
+#include "work/stop.h"
+
+namespace namvoro {
+namespace {
+
+// Names added to the list between two yields to the event loop.
+constexpr std::size_t kNamesBetweenYields = 16384;
+
+// ExpandDirectory's flags as a drop passes them: each folder's results replace the last
+// folder's, and an entry refused for access is noted, not passed over.
+constexpr std::int16_t kResetResults = -1;
+constexpr std::int16_t kNoteAccessErrors = 0;
+
+const char* const kClipboardKept = "\rDie Zwischenablage wurde nicht verändert.";
+
+}  // namespace
+
+Drop::Drop(std::array<NameList, 2>& lists, DropOptions options)
+    : lists_(lists), options_(options) {}
+
+NameList& Drop::CurrentList() const {
+  return lists_[static_cast<std::size_t>(Module1::ListIndex)];
+}
+
+DropResult Drop::Run(const DropItems& items, const DropProgress& progress) {
+  DropNotes().Clear();
+  tally_ = DropTally{};
+  unshowable_items_.clear();
+  // The whole list has one order, the one chosen when the drop starts.
+  Module1::ListIndex = On(kSorted) ? 1 : 0;
+  CurrentList().SetNaturalOrder(Chosen(kNaturalOrder));
+
+  platform::Clock& clock = *platform::Current().clock;
+  const platform::Clock::TimePoint started = clock.Now();
+  platform::Clock::TimePoint next_progress = started + kProgressAfter;
+  const YieldWatch watch([&] {
+    if (!progress) return;
+    const platform::Clock::TimePoint now = clock.Now();
+    if (now < next_progress) return;
+    next_progress = now + kProgressEvery;
+    progress(NamesSoFar());
+  });
+
+  DropResult result;
+  std::string failure;  // the message of a drop that ended early, "" when it was stopped
+  bool completed = false;
+  try {
+    Collect(items);
+    // The text is taken where the clipboard keeps it; a stop while it is written leaves
+    // the list, and the clipboard, as they were.
+    if (CurrentList().ListCount() != 0) result.text = CurrentList().TakeText();
+    completed = true;
+  } catch (const WorkStopped&) {
+  } catch (const platform::PlatformError& e) {
+    failure = "Die Namen konnten nicht gesammelt werden.\r" + e.Path() + "\r" + e.Reason() +
+              kClipboardKept;
+  } catch (const std::bad_alloc&) {
+    failure = kOutOfMemoryText;
+  } catch (const std::exception& e) {
+    // Anything else that ends the drop (the sorting library unavailable, say) ends it the
+    // same way, rather than leaving the drop and ending the program.
+    failure =
+        std::string("Die Namen konnten nicht gesammelt werden.\r") + e.what() + kClipboardKept;
+  }
+  // However the drop ended, what it collected goes back at once, to the system too: after
+  // running out of memory is when memory is scarcest.
+  CurrentList().Clear();
+  AAI::FoundFiles.Reset();
+  AAI::FoundDirs.Reset();
+  platform::ReturnFreeMemory();
+  if (completed) {
+    result.messages = Report(result.text.size != 0);
+  } else if (!failure.empty()) {
+    result.messages.push_back({std::move(failure), platform::MsgIcon::kInformation});
+  }
+  DropNotes().Clear();
+  unshowable_items_.clear();
+  unshowable_items_.shrink_to_fit();
+  return result;
+}
+
+void Drop::Collect(const DropItems& items) {
+  WalkNotes& notes = DropNotes();
+  // One item that cannot be used never costs the others: each is skipped and named in the
+  // one message after the list is written.
+  for (const std::string& item : items.elsewhere) {
+    ++tally_.items;
+    notes.dropped.Add("liegt nicht im Dateisystem (Papierkorb, Netzwerk): " + item);
+  }
+  for (const std::string& name : items.paths) {
+    ++tally_.items;
+    std::optional<int> attr;
+    if (!platform::ShowableName(name)) {
+      unshowable_items_.push_back(name);
+    } else if (!(attr = DroppedAttr(name)).has_value()) {
+      // Noted, and told after the list is written.
+    } else if (*attr & platform::kDirectory) {
+      CollectFolder(name);
+    } else {
+      ++tally_.files;
+      if (!On(kDirNamesOnly)) AddToList(name);
+    }
+    DoEvents();
+  }
+  // A single such name keeps its own message; several are named together with the rest.
+  if (unshowable_items_.size() > 1) {
+    for (const std::string& name : unshowable_items_) {
+      notes.dropped.Add("ungültige Zeichen im Namen: " + platform::EscapedName(name));
+    }
+  }
+  tally_.file_names_only = On(kFileNamesOnly);
+  tally_.dir_names_only = On(kDirNamesOnly);
+}
+
+void Drop::CollectFolder(const std::string& name) {
+  ++tally_.dirs;
+  if (!On(kFileNamesOnly)) AddToList(name, true);
+  if (!On(kExpandDirs)) return;
+  ++tally_.expanded_dirs;
+  AAI::ExpandDirectory(name, kResetResults, kNoteAccessErrors, Chosen(kHiddenNames));
+  tally_.files += AAI::FoundFiles.UBound();
+  tally_.dirs += AAI::FoundDirs.UBound();
+  // What was found in the folder lies behind its path and one separator.
+  const std::size_t inside = name.size() + (name.back() == platform::kPathSeparator ? 0 : 1);
+  if (!On(kDirNamesOnly)) AddAllToList(AAI::FoundFiles, false, inside);
+  if (!On(kFileNamesOnly)) AddAllToList(AAI::FoundDirs, true, inside);
+  // The names are in the list now; the memory goes back before the next folder.
+  AAI::FoundFiles.Reset();
+  AAI::FoundDirs.Reset();
+}
+
+std::optional<int> Drop::DroppedAttr(const std::string& name) {
+  try {
+    return platform::Current().files->GetAttr(name);
+  } catch (const platform::PlatformError& e) {
+    // A file manager that cannot decode a name's bytes sends U+FFFD in their place; such a
+    // path names nothing, and it is the name that is at fault.
+    if (e.Number() == platform::kErrFileNotFound && platform::HoldsReplacementCharacter(name)) {
+      unshowable_items_.push_back(name);
+    } else {
+      DropNotes().dropped.Add(e.Reason() + ": " + (name.empty() ? "(leerer Name)" : name));
+    }
+    return std::nullopt;
+  }
+}
+
+std::vector<DropMessage> Drop::Report(bool written) const {
+  std::vector<DropMessage> messages;
+  const bool one_unshowable = unshowable_items_.size() == 1;
+  if (one_unshowable) {
+    messages.push_back({"Der Verzeichnisname '" + platform::EscapedName(unshowable_items_[0]) +
+                            "'\renthält ungültige Zeichen und wird daher nicht berücksichtigt.",
+                        platform::MsgIcon::kNone});
+  }
+  std::string text;
+  if (written) {
+    text = WalkNotesText(DropNotes());
+  } else if (!(one_unshowable && tally_.items == 1)) {
+    // Unless the one name's own message has said it all.
+    text = EmptyListText(tally_, DropNotes());
+  }
+  if (!text.empty()) messages.push_back({std::move(text), platform::MsgIcon::kInformation});
+  return messages;
+}
+
+EntryStyle Drop::CurrentStyle(bool is_folder, std::size_t relative_to) const {
+  EntryStyle style;
+  // Without the path wins over relative paths.
+  style.path = On(kWithoutPath)         ? PathPart::kName
+               : Chosen(kRelativePaths) ? PathPart::kRelative
+                                        : PathPart::kFull;
+  style.relative_to = relative_to;
+  style.without_extension = !is_folder && Chosen(kWithoutExtension);
+  style.letter_case = On(kUpperCase)   ? LetterCase::kUpper
+                      : On(kLowerCase) ? LetterCase::kLower
+                                       : LetterCase::kKept;
+  style.shell_quoting = Chosen(kShellQuoting);
+  style.line_end = Chosen(kLinuxLineEnd) ? LineEnd::kLf : LineEnd::kCrLf;
+  return style;
+}
+
+void Drop::AddToList(std::string_view name, bool is_folder, std::size_t relative_to) {
+  CurrentList().AddFormatted(name, CurrentStyle(is_folder, relative_to));
+}
+
+void Drop::AddAllToList(const PathArray& found, bool are_folders, std::size_t relative_to) {
+  // Each upper bound is read once; a long run of names yields now and then, so the window
+  // keeps answering, and options clicked meanwhile apply to the names that follow.
+  const std::size_t count = found.UBound();
+  EntryStyle style = CurrentStyle(are_folders, relative_to);
+  NameList& list = CurrentList();
+  for (std::size_t k = 1; k <= count; ++k) {
+    list.AddFormatted(found[k], style);
+    if (k % kNamesBetweenYields == 0) {
+      DoEvents();
+      style = CurrentStyle(are_folders, relative_to);
+    }
+  }
+}
+
+std::size_t Drop::NamesSoFar() const {
+  return CurrentList().ListCount() + (On(kDirNamesOnly) ? 0 : AAI::FoundFiles.UBound()) +
+         (On(kFileNamesOnly) ? 0 : AAI::FoundDirs.UBound());
+}
+
+}  // namespace namvoro

@@ -1,0 +1,105 @@
+// The drop: from the items a user dropped, pasted or named at start, and the options, to the
+// text of the list and what to tell the user about it. The window only turns its drop into
+// items, runs a Drop, writes the text to the clipboard and shows the messages.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "collect/entry_format.h"
+#include "collect/name_list.h"
+#include "collect/path_array.h"
+#include "collect/walk_notes.h"
+#include "options/choices.h"
+#include "options/module1.h"
+#include "platform/desktop.h"
+
+namespace namvoro {
+
+// What a drop takes: local paths in the order given, and the items that are no local file
+// (the trash, a share) as given, which can only be named as missing.
+struct DropItems {
+  std::vector<std::string> paths;
+  std::vector<std::string> elsewhere;
+};
+
+// The options a drop follows. It reads them again after every yield, so that an option the
+// user clicks during a long drop applies to the names that follow.
+struct DropOptions {
+  const std::array<std::int16_t, kFlagCount>* flags = &Module1::OptionFlags;
+  const std::array<bool, kChoiceCount>* choices = &ChoiceFlags;
+};
+
+// The message of a drop that ran out of memory.
+inline constexpr const char* kOutOfMemoryText =
+    "Für so viele Namen reicht der Speicher nicht.\rDie Zwischenablage wurde nicht verändert.";
+
+struct DropMessage {
+  std::string text;
+  platform::MsgIcon icon = platform::MsgIcon::kInformation;
+};
+
+struct DropResult {
+  // The list's text in the memory the list was written in; size 0 when the list has no line
+  // or the drop ended early, and then the clipboard keeps what it holds.
+  NameList::Text text;
+  // What to tell the user once the text is written, in this order.
+  std::vector<DropMessage> messages;
+};
+
+// Progress of a long drop: after kProgressAfter, and then every kProgressEvery, at a yield,
+// the drop tells how many names its list will hold so far.
+inline constexpr std::chrono::milliseconds kProgressAfter{500};
+inline constexpr std::chrono::milliseconds kProgressEvery{250};
+using DropProgress = std::function<void(std::size_t names)>;
+
+// One drop into the list pair `lists` (Liste: member 0 in order of addition, member 1
+// sorted), the member chosen by the sorting flag as the drop starts (ListIndex).
+class Drop {
+ public:
+  explicit Drop(std::array<NameList, 2>& lists, DropOptions options = {});
+
+  // Collects the names of `items`. A stop at a yield gives no text and no message; a failure
+  // that ends the drop (out of memory, say) gives no text and one message. However it ends,
+  // what was collected is given back, to the system too.
+  DropResult Run(const DropItems& items, const DropProgress& progress = nullptr);
+
+  // Formats one full path by the options and adds it to the list. `relative_to` is the
+  // length of the dropped folder's path and its separator for a name found in it, 0 for a
+  // dropped item.
+  void AddToList(std::string_view name, bool is_folder = false, std::size_t relative_to = 0);
+  // AddToList for every result of an expansion, in index order.
+  void AddAllToList(const PathArray& found, bool are_folders, std::size_t relative_to);
+  // How many names the list will hold of what was collected so far, the expansion running
+  // now included.
+  std::size_t NamesSoFar() const;
+
+ private:
+  bool On(int flag) const { return (*options_.flags)[static_cast<std::size_t>(flag)] != 0; }
+  bool Chosen(Choice choice) const { return (*options_.choices)[static_cast<std::size_t>(choice)]; }
+  NameList& CurrentList() const;
+  // How the options set now format a name.
+  EntryStyle CurrentStyle(bool is_folder, std::size_t relative_to) const;
+  void Collect(const DropItems& items);
+  void CollectFolder(const std::string& name);
+  // Attributes of a dropped path, or nothing when it cannot be used: then it is noted for
+  // the message after the drop (a path that names nothing because a program put U+FFFD in
+  // place of bytes it could not decode counts as a name that cannot be shown).
+  std::optional<int> DroppedAttr(const std::string& name);
+  // The messages after a drop that ran to its end.
+  std::vector<DropMessage> Report(bool written) const;
+
+  std::array<NameList, 2>& lists_;
+  DropOptions options_;
+  DropTally tally_;
+  std::vector<std::string> unshowable_items_;
+};
+
+}  // namespace namvoro
