@@ -14,21 +14,15 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
-#include <algorithm>
-#include <functional>
 
-#include "collect/aai.h"
-#include "collect/walk_notes.h"
 #include "forms/drop_image.h"
 #include "forms/info_form_freeware.h"
 #include "forms/option_form.h"
 #include "forms/program_forms.h"
-#include "options/choices.h"
 #include "options/module1.h"
-#include "platform/posix_file_system.h"
 #include "platform/qt_services.h"
 #include "tests/support/fakes.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/flags.h"
 #include "tests/support/wait.h"
 #include "work/stop.h"
 
@@ -37,16 +31,9 @@ namespace {
 
 using Module1::OptionFlags;
 
-// Sets the flags from a text of fourteen "0"/"1" characters, flag 0 first.
-void SetFlags(const char* flags) {
-  for (std::size_t i = 0; i < OptionFlags.size(); ++i) {
-    OptionFlags[i] = static_cast<std::int16_t>(flags[i] - '0');
-  }
-}
-
-constexpr const char* kDefaultFlags = "01010101000110";
-// Drop order, full path, files and folders, case kept, folders expanded.
-constexpr const char* kEverything = "10100011000110";
+using testing::kDefaultFlags;
+using testing::kEverything;
+using testing::SetFlags;
 
 class MainFormDrop : public ::testing::Test {
  protected:
@@ -214,28 +201,24 @@ TEST_F(MainFormDrop, FailureEndsTheDropCleanlyAndLeaksNothingIntoTheNext) {
   EXPECT_EQ(fake.clipboard.text, "/z\r\n");
 }
 
-TEST_F(MainFormDrop, WhatTheListLacksIsToldOnceAfterTheTextIsWritten) {
-  auto& fs = fake.files;
-  fs.AddDir("/D");
-  fs.AddFile("/D/f");
-  fs.AddDir("/D/zu");
-  fs.FailListing("/D/zu", platform::kErrPathFileAccess);
-  fs.AddFile("/D/kaputt\xFF.txt");
-  fs.AddDir("/E");
-  fs.AddFile("/E/zeile\numbruch.txt");
-  fake.messages.on_show = [this] {
-    EXPECT_EQ(fake.clipboard.text, "/D\r\n/D/f\r\n/D/zu\r\n/E\r\n");
+// The messages of a drop come after its text is on the clipboard and the picture's border is
+// gone, a dropped name's own message first.
+TEST_F(MainFormDrop, MessagesComeAfterTheTextIsWritten) {
+  fake.files.AddFile("/a");
+  std::vector<std::string> clipboard_when_told;
+  fake.messages.on_show = [&] {
+    clipboard_when_told.push_back(fake.clipboard.text);
+    EXPECT_EQ(form.Image1->frameShape(), QFrame::NoFrame);
   };
-  ASSERT_TRUE(DropPaths({"/D", "/E"}));
-  ASSERT_EQ(fake.messages.shown.size(), 1u);
-  EXPECT_EQ(fake.messages.shown[0].text, WalkNotesText([] {
-              WalkNotes notes;
-              notes.unreadable_dirs.Add("Zugriff verweigert", "/D/zu");
-              notes.unshowable_names.Add("/D/kaputt\\xFF.txt");
-              notes.unshowable_names.Add("/E/zeile\\numbruch.txt");
-              return notes;
-            }()));
-  EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
+  ASSERT_TRUE(DropPaths({"/a", "/kaputt\xFF", "/fehlt"}));
+  ASSERT_EQ(fake.messages.shown.size(), 2u);
+  EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kNone);
+  EXPECT_EQ(fake.messages.shown[1].text,
+            "1 gewählter Eintrag fehlt in der Liste:\r"
+            "Datei oder Verzeichnis nicht gefunden: /fehlt");
+  EXPECT_EQ(fake.messages.shown[1].icon, platform::MsgIcon::kInformation);
+  EXPECT_EQ(clipboard_when_told, (std::vector<std::string>{"/a\r\n", "/a\r\n"}));
+  EXPECT_EQ(fake.sound.beeps, 1);
 }
 
 TEST_F(MainFormDrop, SecondDropIsRefusedWhileOneRunsAndEndeStopsIt) {

@@ -20,6 +20,7 @@
 #include "options/module1.h"
 #include "platform/posix_file_system.h"
 #include "tests/support/fakes.h"
+#include "tests/support/flags.h"
 #include "tests/support/temp_dir.h"
 #include "work/stop.h"
 
@@ -28,16 +29,9 @@ namespace {
 
 using Module1::OptionFlags;
 
-// Sets the flags from a text of fourteen "0"/"1" characters, flag 0 first.
-void SetFlags(const char* flags) {
-  for (std::size_t i = 0; i < OptionFlags.size(); ++i) {
-    OptionFlags[i] = static_cast<std::int16_t>(flags[i] - '0');
-  }
-}
-
-constexpr const char* kDefaultFlags = "01010101000110";
-// Drop order, full path, files and folders, case kept, folders expanded.
-constexpr const char* kEverything = "10100011000110";
+using testing::kDefaultFlags;
+using testing::kEverything;
+using testing::SetFlags;
 
 class DropRoutine : public ::testing::Test {
  protected:
