@@ -6,7 +6,9 @@
 # of all of /proc (and, through its links, of the whole file system), twenty of which would
 # take most of an hour here; and the walk in a child under a real limit on threads, which
 # ends with _exit while its workers still hold their memory, and whose exit code, which
-# carries its result, memcheck replaces when it counts that memory as lost.
+# carries its result, memcheck replaces when it counts that memory as lost; and the drop that
+# gives its memory back to the system, measured in the process's resident size, which
+# memcheck's own allocator keeps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh valgrind
@@ -14,4 +16,4 @@ cmake --preset valgrind >/dev/null
 cmake --build --preset valgrind
 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite --quiet \
   build/valgrind/tests/core_tests --gtest_brief=1 \
-  --gtest_filter='-WalkFaults.ProcWhile*:RefusedThreads.UnderARealLimit*'
+  --gtest_filter='-WalkFaults.ProcWhile*:RefusedThreads.UnderARealLimit*:DropRoutine.MemoryGoesBack*'
