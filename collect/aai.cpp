@@ -20,12 +20,7 @@ namespace {
 // window for as long as its entries take. The results keep their order.
 constexpr std::size_t kEntriesBetweenYields = 8192;
 
-struct DirIdHash {
-  std::size_t operator()(const platform::DirId& id) const {
-    return std::hash<std::uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
-  }
-};
-using DirIdSet = std::unordered_set<platform::DirId, DirIdHash>;
+using DirIdSet = std::unordered_set<platform::DirId, platform::DirIdHash>;
 
 std::string AsDirectory(std::string_view path) {
   std::string dir(path);

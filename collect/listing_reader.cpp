@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <semaphore>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -65,15 +68,9 @@ long SleepsOfThisThread() {
   return 0;
 }
 
-std::size_t Cores() {
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // Levels of a directory's place in the walk's order that reading ahead looks at.
 constexpr std::size_t kKeyLevels = 64;
 
-// How long the window's thread waits for a listing before it yields again.
-constexpr std::chrono::milliseconds kWaitBetweenYields{10};
 // How long the window's thread tries for the lock before it yields, and how long it sleeps
 // between two tries.
 constexpr std::chrono::milliseconds kWaitForTheLock{2};
@@ -126,12 +123,6 @@ class SpinningMutex {
   pthread_mutex_t mutex_;
 };
 
-struct DirIdHash {
-  std::size_t operator()(const platform::DirId& id) const {
-    return std::hash<std::uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
-  }
-};
-
 // A listing through the one-at-a-time interface of the file system, on the calling thread.
 platform::Listing ReadThrough(platform::FileSystem& files, const std::string& path) {
   platform::Listing listing;
@@ -162,207 +153,300 @@ platform::Listing ReadThrough(platform::FileSystem& files, const std::string& pa
   return listing;
 }
 
-}  // namespace
+// A value reached only with its mutex held. A Hold is a lock on the mutex, to be locked and
+// unlocked (and waited with, on a condition variable) as a std::unique_lock is, and the one
+// way to the value, while it holds the lock.
+template <typename T>
+class Guarded {
+ public:
+  class Hold {
+   public:
+    explicit Hold(Guarded& guarded) : guarded_(guarded), lock_(guarded.mutex_) {}
+    Hold(Guarded& guarded, std::defer_lock_t)
+        : guarded_(guarded), lock_(guarded.mutex_, std::defer_lock) {}
+    void lock() { lock_.lock(); }
+    bool try_lock() { return lock_.try_lock(); }
+    void unlock() { lock_.unlock(); }
+    bool owns_lock() const { return lock_.owns_lock(); }
+    T& operator*() const {
+      assert(lock_.owns_lock());
+      return guarded_.value_;
+    }
+    T* operator->() const { return &**this; }
 
-struct ListingReader::Shared {
-  enum class State { kWaiting, kReading, kRead };
-  struct Result {
-    platform::Listing listing;
-    std::exception_ptr error;  // what the read threw (out of memory), rethrown when taken
-    bool ahead = false;        // read ahead of the walk, and counted in ahead_held
+   private:
+    Guarded& guarded_;
+    std::unique_lock<SpinningMutex> lock_;
   };
-  using Results = std::unordered_map<std::string, Result>;
 
-  platform::ListingFunction lister;
-  std::function<bool(std::string_view)> walks_into;
-  platform::ThreadStarter* threads = nullptr;
+ private:
+  SpinningMutex mutex_;
+  T value_;
+};
 
-  // The window's thread never waits long for the lock: a worker that holds it can lose its
-  // core to the many others that read, for longer than the window may stand still. So the
-  // walk only tries to take it and yields now and then between tries, and learns that what
-  // it waits for was read through a semaphore, which it waits on without the lock.
-  SpinningMutex mutex;
-  std::condition_variable_any work;    // for the workers: something to read, or the end
-  std::counting_semaphore<> ready{0};  // for the walk: what it waits for was read
-  // Where a directory comes in the walk's order: the positions from the last subdirectory
-  // on each level down to it, compared level by level (the walk takes the last subdirectory
-  // found first). Cut after kKeyLevels levels, which keeps it small in a tree thousands of
-  // levels deep; below that, the order of reading ahead is only rough.
-  using Key = std::vector<std::uint32_t>;
-  struct Waiting {
-    Key key;
-    std::string path;
-  };
-  static bool Later(const Waiting& a, const Waiting& b) { return a.key > b.key; }
+enum class ReadState { kWaiting, kReading, kRead };
 
-  // Directories to read: those the walk waits for first, the last one next; then those
-  // ahead of it, the one that comes first in the walk's order next (a heap by Later). A
-  // path whose state is no longer kWaiting is skipped.
+// Where a directory comes in the walk's order: the positions from the last subdirectory on
+// each level down to it, compared level by level (the walk takes the last subdirectory found
+// first). Cut after kKeyLevels levels, which keeps it small in a tree thousands of levels
+// deep; below that, the order of reading ahead is only rough.
+using Key = std::vector<std::uint32_t>;
+
+struct Waiting {
+  Key key;
+  std::string path;
+};
+bool Later(const Waiting& a, const Waiting& b) {
+  return a.key > b.key;
+}
+
+struct DirState {
+  ReadState state = ReadState::kWaiting;
+  Key key;
+};
+using DirStates = std::unordered_map<std::string, DirState>;
+
+struct Result {
+  platform::Listing listing;
+  std::exception_ptr error;  // what the read threw (out of memory), rethrown when taken
+  bool ahead = false;        // read ahead of the walk, and counted in ahead_held
+};
+using Results = std::unordered_map<std::string, Result>;
+
+// A directory to read, one the walk waits for or one ahead of it.
+struct Job {
+  std::string path;
+  Key key;
+  bool for_the_walk = false;
+};
+
+// What is to be read, in which order, and how far the read of each directory has come.
+struct ReadQueue {
+  // Directories to read: those the walk waits for first, the last one next; then those ahead
+  // of it, the one that comes first in the walk's order next (a heap by Later). A path whose
+  // state is no longer kWaiting is skipped.
   std::vector<std::string> demanded;
   std::vector<Waiting> ahead;
-  struct Entry {
-    State state = State::kWaiting;
-    Key key;
-  };
-  std::unordered_map<std::string, Entry> states;            // of every path not yet taken
-  Results read;                                             // read and not yet handed to the walk
-  std::unordered_set<platform::DirId, DirIdHash> expanded;  // read ahead below, once each
-  // What the walk waits for, if it waits; how many listings were read since it began to;
-  // whether it has been read.
-  std::string awaited;
-  std::size_t read_while_awaited = 0;
-  bool awaited_read = false;
+  DirStates states;                                                   // of every path not yet taken
+  std::unordered_set<platform::DirId, platform::DirIdHash> expanded;  // read ahead below, once each
   std::size_t ahead_held = 0;  // read ahead (or being read) and not yet taken
-  std::size_t workers = 0;
-  // Workers at most: as many as reads may use, until the system refuses a thread.
-  std::size_t most_workers = kReadsInFlight;
-  std::size_t idle = 0;
-  std::size_t reading = 0;
-  // Reads at once: as many as there are cores while reads come from the cache, where more
-  // threads only take turns on them; all of kReadsInFlight once reads have had to wait.
-  std::size_t most_reading = Cores();
+
+  bool HasWork() const { return !demanded.empty() || (!ahead.empty() && ahead_held < kMostAhead); }
+};
+
+// How many reads go at once: as many as there are cores while reads come from the cache,
+// where more threads only take turns on them; all of kReadsInFlight once reads have had to
+// wait for a disk or a share.
+struct Pacing {
+  std::size_t most_reading = platform::CoreCount();
   std::size_t reads = 0;          // recently
   std::size_t waiting_reads = 0;  // of them
   std::size_t long_waits = 0;     // of them
-  std::size_t waking = 0;         // idle workers notified and not yet awake
+
+  bool FromTheDisk() const { return most_reading == ListingReader::kReadsInFlight; }
+  // Counts a read that has ended; true when it is the one that shows the reads come from a
+  // disk or a share.
+  bool Count(bool waited, bool waited_long) {
+    if (++reads > kRecentReads) {
+      reads /= 2;
+      waiting_reads /= 2;
+      long_waits /= 2;
+    }
+    if (waited) ++waiting_reads;
+    if (waited_long) ++long_waits;
+    if (most_reading < ListingReader::kReadsInFlight &&
+        ((waiting_reads >= kWaitingReads && waiting_reads * kReadsPerWaitingRead >= reads) ||
+         (long_waits >= kLongWaits && long_waits * kReadsPerLongWait >= reads))) {
+      most_reading = ListingReader::kReadsInFlight;
+      return true;
+    }
+    return false;
+  }
+};
+
+// The worker threads.
+struct Crew {
+  std::condition_variable_any work;  // something to read, or the end
+  std::size_t workers = 0;
+  // Workers at most: as many as reads may use, until the system refuses a thread.
+  std::size_t most_workers = ListingReader::kReadsInFlight;
+  std::size_t idle = 0;
+  std::size_t waking = 0;  // idle workers notified and not yet awake
+  std::size_t reading = 0;
+};
+
+// The listings read and not yet handed over to the walk, and what the walk waits for, if it
+// waits: how many listings were read since it began to, and whether it has been read.
+struct Handover {
+  Results read;
+  std::string awaited;
+  std::size_t read_while_awaited = 0;
+  bool awaited_read = false;
+};
+
+// What the workers and the walk share under the lock.
+struct Locked {
+  ReadQueue queue;
+  Pacing pacing;
+  Crew crew;
+  Handover handover;
   bool cancelled = false;
 
-  // The walk's own side, touched by its thread alone and so without the lock: the listings
-  // handed over to it, and those it has taken since it last settled with the workers (the
-  // map's nodes, which still hold the paths).
+  bool MayRead() const { return queue.HasWork() && crew.reading < pacing.most_reading; }
+
+  // Marks the job's directory as being read. False when it has been read or is being read
+  // already: a path stays in the queues until its turn comes.
+  bool Begin(Job& job) {
+    const auto state = queue.states.find(job.path);
+    if (state == queue.states.end() || state->second.state != ReadState::kWaiting) return false;
+    state->second.state = ReadState::kReading;
+    job.key = std::move(state->second.key);
+    if (!job.for_the_walk) ++queue.ahead_held;
+    ++crew.reading;
+    return true;
+  }
+
+  // The next directory to read, those the walk waits for first.
+  bool TakeJob(Job& job) {
+    job.for_the_walk = !queue.demanded.empty();
+    if (job.for_the_walk) {
+      job.path = std::move(queue.demanded.back());
+      queue.demanded.pop_back();
+    } else {
+      std::pop_heap(queue.ahead.begin(), queue.ahead.end(), Later);
+      job.path = std::move(queue.ahead.back().path);
+      queue.ahead.pop_back();
+    }
+    return Begin(job);
+  }
+
+  // A read that has no listing to hand over leaves its directory waiting again, so that the
+  // walk asks for it anew and it is never waited for in vain.
+  void GiveBack(Job& job) {
+    if (!job.for_the_walk) --queue.ahead_held;
+    const auto state = queue.states.find(job.path);
+    if (state != queue.states.end() && state->second.state == ReadState::kReading) {
+      state->second.state = ReadState::kWaiting;
+      state->second.key = std::move(job.key);
+    }
+  }
+};
+
+using Hold = Guarded<Locked>::Hold;
+
+}  // namespace
+
+// The walk's own side, which its thread alone touches, and so without the lock; the workers
+// cannot reach it. The listings handed over to the walk, and those it has taken since it last
+// settled with the workers (the map's nodes, which still hold the paths).
+struct ListingReader::WalkSide {
   Results received;
   std::vector<Results::node_type> taken;
   std::size_t taken_ahead = 0;
   // What the last settling let go of, freed once the lock is released.
   std::vector<Results::node_type> settled;
-  std::vector<std::unordered_map<std::string, Entry>::node_type> settled_states;
+  std::vector<DirStates::node_type> settled_states;
+};
 
-  bool HasWork() const { return !demanded.empty() || (!ahead.empty() && ahead_held < kMostAhead); }
-  bool MayRead() const { return HasWork() && reading < most_reading; }
+struct ListingReader::Shared {
+  Shared(platform::ListingFunction lister, std::function<bool(std::string_view)> walks_into,
+         platform::ThreadStarter& threads)
+      : lister(std::move(lister)), walks_into(std::move(walks_into)), threads(threads) {}
+
+  // Set before the first worker starts and never changed: read without the lock.
+  const platform::ListingFunction lister;
+  const std::function<bool(std::string_view)> walks_into;
+  platform::ThreadStarter& threads;
+
+  // The window's thread never waits long for the lock: a worker that holds it can lose its
+  // core to the many others that read, for longer than the window may stand still. So the
+  // walk only tries to take it and yields now and then between tries, and learns that what
+  // it waits for was read through this semaphore, which it waits on without the lock.
+  std::counting_semaphore<> ready{0};
+  Guarded<Locked> locked;
 
   // Puts `n` more workers to work: idle ones first, then new ones, up to the most in flight.
   // Each wakeup costs a switch of threads, so none is woken that would find nothing to do.
-  static void Wake(const std::shared_ptr<Shared>& shared, std::size_t n) {
-    for (; n > 0 && shared->idle > shared->waking; --n) {
-      ++shared->waking;
-      shared->work.notify_one();
+  static void Wake(const std::shared_ptr<Shared>& shared, Locked& s, std::size_t n) {
+    Crew& crew = s.crew;
+    for (; n > 0 && crew.idle > crew.waking; --n) {
+      ++crew.waking;
+      crew.work.notify_one();
     }
-    for (; n > 0 && shared->workers < std::min(shared->most_reading, shared->most_workers); --n) {
-      ++shared->workers;
+    for (; n > 0 && crew.workers < std::min(s.pacing.most_reading, crew.most_workers); --n) {
+      ++crew.workers;
       try {
-        shared->threads->Start([shared] { Work(shared); }).detach();
+        shared->threads.Start([shared] { Work(shared); }).detach();
       } catch (...) {
         // No thread to be had (a limit on threads, processes or address space), or no memory
         // for one: the walk goes on with the workers there are, on its own thread while there
         // are none, and this reader asks for no more.
-        --shared->workers;
-        shared->most_workers = shared->workers;
+        --crew.workers;
+        crew.most_workers = crew.workers;
         return;
       }
     }
   }
 
-  // A listing read: the walk learns of it when it waits for it. While reads come from the
-  // cache, it is woken only once a batch more has been read, or nothing more will be soon.
-  void Publish(Results& done) {
-    const bool is_awaited = !awaited.empty() && done.count(awaited) != 0;
-    read.merge(done);
-    if (awaited.empty()) return;
-    ++read_while_awaited;
-    if (is_awaited) awaited_read = true;
-    if (awaited_read &&
-        (read_while_awaited >= kReadsPerWakeup || most_reading == kReadsInFlight || !MayRead())) {
-      awaited.clear();
+  // Under the lock: a listing read. The walk learns of it when it waits for it. While reads
+  // come from the cache, it is woken only once a batch more has been read, or nothing more
+  // will be soon.
+  void Publish(Locked& s, Results& done) {
+    Handover& handover = s.handover;
+    const bool is_awaited = !handover.awaited.empty() && done.count(handover.awaited) != 0;
+    handover.read.merge(done);
+    if (handover.awaited.empty()) return;
+    ++handover.read_while_awaited;
+    if (is_awaited) handover.awaited_read = true;
+    if (handover.awaited_read && (handover.read_while_awaited >= kReadsPerWakeup ||
+                                  s.pacing.FromTheDisk() || !s.MayRead())) {
+      handover.awaited.clear();
       ready.release();
     }
   }
 
   // Under the lock, on the walk's thread: tells the workers what the walk has taken, and
   // takes over what they have read since.
-  void Settle(const std::shared_ptr<Shared>& shared) {
-    settled.reserve(settled.size() + taken.size());
-    settled_states.reserve(settled_states.size() + taken.size());
-    for (auto& node : taken) {
-      settled_states.push_back(states.extract(node.key()));
-      settled.push_back(std::move(node));
+  static void Settle(const std::shared_ptr<Shared>& shared, Locked& s, WalkSide& walk) {
+    walk.settled.reserve(walk.settled.size() + walk.taken.size());
+    walk.settled_states.reserve(walk.settled_states.size() + walk.taken.size());
+    for (auto& node : walk.taken) {
+      walk.settled_states.push_back(s.queue.states.extract(node.key()));
+      walk.settled.push_back(std::move(node));
     }
-    taken.clear();
-    const std::size_t held = ahead_held;
-    ahead_held -= taken_ahead;
-    taken_ahead = 0;
+    walk.taken.clear();
+    const std::size_t held = s.queue.ahead_held;
+    s.queue.ahead_held -= walk.taken_ahead;
+    walk.taken_ahead = 0;
     // Workers that stopped because enough was read ahead start again once the walk has
     // taken half of it, all at once rather than one per listing taken.
-    if (held >= kMostAhead / 2 && ahead_held < kMostAhead / 2 && HasWork()) {
-      Wake(shared, kReadsInFlight);
+    if (held >= kMostAhead / 2 && s.queue.ahead_held < kMostAhead / 2 && s.queue.HasWork()) {
+      Wake(shared, s, kReadsInFlight);
     }
-    received.merge(read);
+    walk.received.merge(s.handover.read);
   }
 
   // Under the lock, on the walk's thread: sees to it that `path` is read, unless it is being
   // read or has been. False when no worker is left to read it and none can be started.
-  bool Demand(const std::shared_ptr<Shared>& shared, const std::string& path) {
-    if (states.try_emplace(path).first->second.state != State::kWaiting) return true;
-    if (std::find(demanded.begin(), demanded.end(), path) == demanded.end()) {
+  static bool Demand(const std::shared_ptr<Shared>& shared, Locked& s, const std::string& path) {
+    if (s.queue.states.try_emplace(path).first->second.state != ReadState::kWaiting) return true;
+    if (std::find(s.queue.demanded.begin(), s.queue.demanded.end(), path) ==
+        s.queue.demanded.end()) {
       // Needed now: read before everything that is only ahead.
-      demanded.push_back(path);
-      Wake(shared, 1);
+      s.queue.demanded.push_back(path);
+      Wake(shared, s, 1);
     }
-    return workers > 0;
-  }
-
-  // A directory to read, one the walk waits for or one ahead of it.
-  struct Job {
-    std::string path;
-    Key key;
-    bool for_the_walk = false;
-  };
-
-  // Under the lock: marks the job's directory as being read. False when it has been read or
-  // is being read already: a path stays in the queues until its turn comes.
-  bool Begin(Job& job) {
-    const auto state = states.find(job.path);
-    if (state == states.end() || state->second.state != State::kWaiting) return false;
-    state->second.state = State::kReading;
-    job.key = std::move(state->second.key);
-    if (!job.for_the_walk) ++ahead_held;
-    ++reading;
-    return true;
-  }
-
-  // Under the lock: the next directory to read, those the walk waits for first.
-  bool TakeJob(Job& job) {
-    job.for_the_walk = !demanded.empty();
-    if (job.for_the_walk) {
-      job.path = std::move(demanded.back());
-      demanded.pop_back();
-    } else {
-      std::pop_heap(ahead.begin(), ahead.end(), Later);
-      job.path = std::move(ahead.back().path);
-      ahead.pop_back();
-    }
-    return Begin(job);
-  }
-
-  // Under the lock: a read that has no listing to hand over leaves its directory waiting
-  // again, so that the walk asks for it anew and it is never waited for in vain.
-  void GiveBack(Job& job) {
-    if (!job.for_the_walk) --ahead_held;
-    const auto state = states.find(job.path);
-    if (state != states.end() && state->second.state == State::kReading) {
-      state->second.state = State::kWaiting;
-      state->second.key = std::move(job.key);
-    }
+    return s.crew.workers > 0;
   }
 
   // Reads the job's directory without the lock and links its listing in under it; called
   // and returns with the lock held, false when the reader has ended meanwhile. What the
   // read throws (out of memory) goes to the walk with the listing; a failure that leaves no
   // listing to hand over gives the directory back and goes on to the caller.
-  static bool Read(const std::shared_ptr<Shared>& shared, std::unique_lock<SpinningMutex>& lock,
-                   Job& job) {
-    const std::size_t room =
-        kMostWaiting - std::min(kMostWaiting, shared->ahead.size() + shared->demanded.size());
-    lock.unlock();
+  static bool Read(const std::shared_ptr<Shared>& shared, Hold& hold, Job& job) {
+    const std::size_t room = kMostWaiting - std::min(kMostWaiting, hold->queue.ahead.size() +
+                                                                       hold->queue.demanded.size());
+    hold.unlock();
     const long sleeps = SleepsOfThisThread();
     const auto started = std::chrono::steady_clock::now();
 
@@ -370,9 +454,9 @@ struct ListingReader::Shared {
     // that the lock is held only to link it in: a worker that loses its core while it
     // holds the lock holds up the walk, and the window with it.
     Results done;
-    std::unordered_map<std::string, Entry> below_states;
+    DirStates below_states;
     std::vector<Waiting> below;
-    std::unordered_set<platform::DirId, DirIdHash> id;
+    std::unordered_set<platform::DirId, platform::DirIdHash> id;
     try {
       const auto result = done.try_emplace(job.path).first;
       result->second.ahead = !job.for_the_walk;
@@ -394,7 +478,7 @@ struct ListingReader::Shared {
           if (child.size() < kKeyLevels) {
             child.push_back(static_cast<std::uint32_t>(subdirs.size() - 1 - k));
           }
-          below_states.try_emplace(child_path, Entry{State::kWaiting, child});
+          below_states.try_emplace(child_path, DirState{ReadState::kWaiting, child});
           below.push_back({std::move(child), std::move(child_path)});
         }
         if (listing.opened) id.insert(listing.id);
@@ -403,61 +487,48 @@ struct ListingReader::Shared {
         result->second.error = std::current_exception();
       }
     } catch (...) {
-      lock.lock();
-      --shared->reading;
-      shared->GiveBack(job);
+      hold.lock();
+      --hold->crew.reading;
+      hold->GiveBack(job);
       throw;
     }
 
     const bool waited = SleepsOfThisThread() != sleeps;
     const bool waited_long = waited && std::chrono::steady_clock::now() - started >= kLongWait;
-    lock.lock();
-    --shared->reading;
-    if (shared->cancelled) return false;
-    if (++shared->reads > kRecentReads) {
-      shared->reads /= 2;
-      shared->waiting_reads /= 2;
-      shared->long_waits /= 2;
-    }
-    if (waited) ++shared->waiting_reads;
-    if (waited_long) ++shared->long_waits;
-    if (shared->most_reading < kReadsInFlight &&
-        ((shared->waiting_reads >= kWaitingReads &&
-          shared->waiting_reads * kReadsPerWaitingRead >= shared->reads) ||
-         (shared->long_waits >= kLongWaits &&
-          shared->long_waits * kReadsPerLongWait >= shared->reads))) {
-      shared->most_reading = kReadsInFlight;
-      Wake(shared, kReadsInFlight);
-    }
+    hold.lock();
+    Locked& s = *hold;
+    --s.crew.reading;
+    if (s.cancelled) return false;
+    if (s.pacing.Count(waited, waited_long)) Wake(shared, s, kReadsInFlight);
     try {
       // Below a directory read for the first time; one reached again through a link is not
       // read ahead below again. A path that is known already keeps its place.
       bool first_time = false;
       if (!id.empty()) {
-        shared->expanded.merge(id);
+        s.queue.expanded.merge(id);
         first_time = id.empty();
       }
       if (first_time && !below.empty()) {
-        shared->states.merge(below_states);
+        s.queue.states.merge(below_states);
         for (Waiting& waiting : below) {
-          shared->ahead.push_back(std::move(waiting));
-          std::push_heap(shared->ahead.begin(), shared->ahead.end(), Later);
+          s.queue.ahead.push_back(std::move(waiting));
+          std::push_heap(s.queue.ahead.begin(), s.queue.ahead.end(), Later);
         }
         // This worker goes on with one of them itself.
-        if (below.size() > 1 && shared->ahead_held < kMostAhead) Wake(shared, below.size() - 1);
+        if (below.size() > 1 && s.queue.ahead_held < kMostAhead) Wake(shared, s, below.size() - 1);
       }
     } catch (...) {
       // Reading ahead only helps: what found no room in the queues is read when the walk
       // gets there.
     }
     try {
-      shared->Publish(done);
+      shared->Publish(s, done);
     } catch (...) {
-      shared->GiveBack(job);
+      s.GiveBack(job);
       throw;
     }
-    if (const auto read = shared->states.find(job.path); read != shared->states.end()) {
-      read->second.state = State::kRead;
+    if (const auto read = s.queue.states.find(job.path); read != s.queue.states.end()) {
+      read->second.state = ReadState::kRead;
     }
     return true;
   }
@@ -469,69 +540,67 @@ struct ListingReader::Shared {
   // walk with its listing; a worker that fails outside a read (no memory for the read's
   // bookkeeping) ends, and the walk goes on without it.
   static void Work(const std::shared_ptr<Shared>& shared) noexcept {
-    std::unique_lock lock(shared->mutex, std::defer_lock);
+    Hold hold(shared->locked, std::defer_lock);
     try {
-      lock.lock();
+      hold.lock();
       bool given_way = false;
       Job job;
       for (;;) {
-        if (!given_way && shared->most_reading == kReadsInFlight) {
+        if (!given_way && hold->pacing.FromTheDisk()) {
           given_way = true;
-          lock.unlock();
+          hold.unlock();
           GiveWayToTheWindow();
-          lock.lock();
+          hold.lock();
         }
-        if (!shared->cancelled && !shared->MayRead()) {
-          ++shared->idle;
+        if (!hold->cancelled && !hold->MayRead()) {
+          ++hold->crew.idle;
           // Counted out however the wait ends: it holds the lock again even when it throws.
           struct Awake {
-            Shared& shared;
+            Crew& crew;
             ~Awake() {
-              --shared.idle;
-              if (shared.waking > 0) --shared.waking;
+              --crew.idle;
+              if (crew.waking > 0) --crew.waking;
             }
-          } awake{*shared};
-          shared->work.wait(lock, [&] { return shared->cancelled || shared->MayRead(); });
+          } awake{hold->crew};
+          hold->crew.work.wait(hold, [&] { return hold->cancelled || hold->MayRead(); });
         }
-        if (shared->cancelled) break;
-        if (shared->TakeJob(job) && !Read(shared, lock, job)) break;
+        if (hold->cancelled) break;
+        if (hold->TakeJob(job) && !Read(shared, hold, job)) break;
       }
     } catch (...) {
-      if (!lock.owns_lock()) lock.lock();
-      shared->most_workers = shared->workers - 1;
+      if (!hold.owns_lock()) hold.lock();
+      hold->crew.most_workers = hold->crew.workers - 1;
     }
-    --shared->workers;
+    --hold->crew.workers;
   }
 };
 
 ListingReader::ListingReader(platform::FileSystem& files,
                              std::function<bool(std::string_view)> walks_into)
-    : files_(files), shared_(std::make_shared<Shared>()) {
-  shared_->lister = files.ConcurrentLister();
-  shared_->walks_into = std::move(walks_into);
-  shared_->threads = platform::Current().threads;
-}
+    : files_(files),
+      walk_(std::make_unique<WalkSide>()),
+      shared_(std::make_shared<Shared>(files.ConcurrentLister(), std::move(walks_into),
+                                       *platform::Current().threads)) {}
 
 ListingReader::~ListingReader() {
-  const std::lock_guard lock(shared_->mutex);
-  shared_->cancelled = true;
-  shared_->demanded.clear();
-  shared_->ahead.clear();
-  shared_->states.clear();
-  shared_->read.clear();
-  shared_->received.clear();
-  shared_->taken.clear();
-  shared_->work.notify_all();
+  const Hold hold(shared_->locked);
+  hold->cancelled = true;
+  hold->queue.demanded.clear();
+  hold->queue.ahead.clear();
+  hold->queue.states.clear();
+  hold->handover.read.clear();
+  hold->crew.work.notify_all();
 }
 
 platform::Listing ListingReader::Take(const std::string& path) {
   if (!shared_->lister) return ReadThrough(files_, path);
   Shared& shared = *shared_;
-  auto found = shared.received.find(path);
-  if (found == shared.received.end() || shared.taken.size() >= kTakenPerSettling) {
-    std::unique_lock lock(shared.mutex, std::defer_lock);
+  WalkSide& walk = *walk_;
+  auto found = walk.received.find(path);
+  if (found == walk.received.end() || walk.taken.size() >= kTakenPerSettling) {
+    Hold hold(shared.locked, std::defer_lock);
     const auto lock_yielding = [&] {
-      for (auto since = std::chrono::steady_clock::now(); !lock.try_lock();) {
+      for (auto since = std::chrono::steady_clock::now(); !hold.try_lock();) {
         std::this_thread::sleep_for(kBetweenTries);
         if (std::chrono::steady_clock::now() - since >= kWaitForTheLock) {
           DoEvents();
@@ -539,41 +608,48 @@ platform::Listing ListingReader::Take(const std::string& path) {
         }
       }
     };
-    lock_yielding();
-    shared.Settle(shared_);
-    found = shared.received.find(path);
-    while (found == shared.received.end()) {
-      if (!shared.Demand(shared_, path)) {
+    // Returns with the lock held once the listing is there; without it, waiting for it.
+    WaitYielding([&](std::chrono::milliseconds wait) {
+      if (wait == wait.zero()) {
+        lock_yielding();
+      } else {
+        shared.ready.try_acquire_for(wait);
+        lock_yielding();
+        hold->handover.awaited.clear();
+      }
+      Shared::Settle(shared_, *hold, walk);
+      found = walk.received.find(path);
+      while (found == walk.received.end()) {
+        if (Shared::Demand(shared_, *hold, path)) {
+          // A wakeup left over from an earlier wait.
+          while (shared.ready.try_acquire()) {
+          }
+          Handover& handover = hold->handover;
+          handover.awaited = path;
+          handover.read_while_awaited = 0;
+          handover.awaited_read = false;
+          hold.unlock();
+          walk.settled.clear();
+          walk.settled_states.clear();
+          return false;
+        }
         // No worker is left to read it, and none can be started: the walk reads it on its
         // own thread, as a worker would.
-        Shared::Job job{path, {}, true};
-        std::erase(shared.demanded, path);
-        if (shared.Begin(job)) Shared::Read(shared_, lock, job);
-      } else {
-        // A wakeup left over from an earlier wait.
-        while (shared.ready.try_acquire()) {
-        }
-        shared.awaited = path;
-        shared.read_while_awaited = 0;
-        shared.awaited_read = false;
-        lock.unlock();
-        shared.settled.clear();
-        shared.settled_states.clear();
-        DoEvents();
-        shared.ready.try_acquire_for(kWaitBetweenYields);
-        lock_yielding();
-        shared.awaited.clear();
+        Job job{path, {}, true};
+        std::erase(hold->queue.demanded, path);
+        if (hold->Begin(job)) Shared::Read(shared_, hold, job);
+        Shared::Settle(shared_, *hold, walk);
+        found = walk.received.find(path);
       }
-      shared.Settle(shared_);
-      found = shared.received.find(path);
-    }
-    lock.unlock();
-    shared.settled.clear();
-    shared.settled_states.clear();
+      return true;
+    });
+    hold.unlock();
+    walk.settled.clear();
+    walk.settled_states.clear();
   }
-  Shared::Result result = std::move(found->second);
-  shared.taken.push_back(shared.received.extract(found));
-  if (result.ahead) ++shared.taken_ahead;
+  Result result = std::move(found->second);
+  walk.taken.push_back(walk.received.extract(found));
+  if (result.ahead) ++walk.taken_ahead;
   if (result.error) std::rethrow_exception(result.error);
   return std::move(result.listing);
 }

@@ -37,9 +37,13 @@ class ListingReader {
   platform::Listing Take(const std::string& path);
 
  private:
+  // What the walk's thread alone touches, without a lock; the workers cannot reach it.
+  struct WalkSide;
+  // What the workers share with the walk; they keep it alive while they run.
   struct Shared;
 
   platform::FileSystem& files_;
+  std::unique_ptr<WalkSide> walk_;
   std::shared_ptr<Shared> shared_;
 };
 

@@ -33,8 +33,6 @@ constexpr std::size_t kYieldEvery = 8192;
 // Sort keys the window's thread makes between two yields: fewer than the entries merged, as
 // a key takes longer.
 constexpr std::size_t kKeysBetweenYields = 2048;
-// How long the window's thread waits for the other threads' keys before it yields again.
-constexpr std::chrono::milliseconds kWaitBetweenYields{10};
 
 // The locale whose collation orders the sorted list, as the user's environment names it.
 icu::Locale CollationLocale() {
@@ -260,7 +258,7 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
 
   // One collator for each thread, copied before any of them starts; fewer helpers where there
   // is no memory for more.
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t cores = platform::CoreCount();
   std::vector<std::unique_ptr<icu::Collator>> collators;
   try {
     collators.reserve(std::min(cores, runs));
@@ -313,15 +311,15 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
         if (i % kKeysBetweenYields == kKeysBetweenYields - 1) DoEvents();
       },
       [] { DoEvents(); });
-  std::unique_lock lock(shared.mutex);
-  while (shared.runs_done < runs && !shared.error) {
-    lock.unlock();
-    DoEvents();
-    lock.lock();
-    shared.done.wait_for(lock, kWaitBetweenYields,
-                         [&] { return shared.runs_done == runs || shared.error; });
-  }
-  if (shared.error) std::rethrow_exception(shared.error);
+  std::exception_ptr error;
+  WaitYielding([&](std::chrono::milliseconds wait) {
+    std::unique_lock lock(shared.mutex);
+    const bool over =
+        shared.done.wait_for(lock, wait, [&] { return shared.runs_done == runs || shared.error; });
+    error = shared.error;
+    return over;
+  });
+  if (error) std::rethrow_exception(error);
 }
 
 void NameList::SortRun(std::size_t begin, std::size_t end) {
@@ -329,7 +327,7 @@ void NameList::SortRun(std::size_t begin, std::size_t end) {
                    [this](std::size_t a, std::size_t b) { return Key(a) < Key(b); });
 }
 
-std::string_view NameList::List(std::size_t k) {
+std::string_view NameList::EntryAfterOrdering(std::size_t k) {
   if (!sorted_) return Entry(k);
   Order();
   return Entry(order_[k]);
@@ -347,9 +345,9 @@ void NameList::Order() {
   if (!collator_) {
     if (!collator_coming_.valid()) StartCollator();
     if (collator_coming_.valid()) {
-      while (collator_coming_.wait_for(kWaitBetweenYields) != std::future_status::ready) {
-        DoEvents();
-      }
+      WaitYielding([this](std::chrono::milliseconds wait) {
+        return collator_coming_.wait_for(wait) == std::future_status::ready;
+      });
       // It has handed over the collator and ends at once.
       collator_maker_.join();
       collator_ = collator_coming_.get();

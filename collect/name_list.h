@@ -49,8 +49,10 @@ class NameList {
   // list is sorted.
   void SetNaturalOrder(bool on);
   std::size_t ListCount() const { return ends_.size() - 1; }
-  // Entry `k` (0-based) in the list's order.
-  std::string_view List(std::size_t k);
+  // Entry `k` (0-based) in the list's order. A sorted list that has had entries added since
+  // it was last read is ordered first, which is long work: it yields to the event loop now and
+  // then and so throws WorkStopped when the user stops the work.
+  std::string_view EntryAfterOrdering(std::size_t k);
   // Size of the text of all entries, each followed by its line end.
   std::size_t TextSize() const { return text_size_; }
   // Hands over that text, in the list's order, and empties the list. An unsorted list hands

@@ -2,6 +2,7 @@
 // at a time or whole.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,6 +32,13 @@ struct DirId {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   friend bool operator==(const DirId&, const DirId&) = default;
+};
+
+// For sets of directory identities.
+struct DirIdHash {
+  std::size_t operator()(const DirId& id) const {
+    return std::hash<std::uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+  }
 };
 
 // One directory's listing read as a whole, with every entry's attributes, so that it can be

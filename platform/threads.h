@@ -3,6 +3,8 @@
 // threads, processes or address space makes it do.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -17,6 +19,12 @@ class ThreadStarter {
   // exception that leaves `body` ends the process, so a body catches everything.
   virtual std::thread Start(std::function<void()> body) = 0;
 };
+
+// The number of cores the program's work may spread over; at least one where the system does
+// not tell.
+inline std::size_t CoreCount() {
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // Starts the system's threads.
 class SystemThreads final : public ThreadStarter {

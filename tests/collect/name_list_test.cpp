@@ -25,7 +25,7 @@ std::string TextOf(NameList& list) {
 
 std::vector<std::string> Entries(NameList& list) {
   std::vector<std::string> out;
-  for (std::size_t k = 0; k < list.ListCount(); ++k) out.emplace_back(list.List(k));
+  for (std::size_t k = 0; k < list.ListCount(); ++k) out.emplace_back(list.EntryAfterOrdering(k));
   return out;
 }
 
@@ -51,8 +51,8 @@ TEST_F(NameListTest, SortedIgnoresCaseKeepsTiesInOrderOfAddition) {
   EXPECT_EQ(Entries(list), (std::vector<std::string>{"10", "2", "apfel", "Apfel", "Äpfel", "b.txt",
                                                      "B.TXT", "zebra"}));
   list.AddItem("aaa");  // an addition after reading orders again
-  EXPECT_EQ(list.List(0), "10");
-  EXPECT_EQ(list.List(2), "aaa");
+  EXPECT_EQ(list.EntryAfterOrdering(0), "10");
+  EXPECT_EQ(list.EntryAfterOrdering(2), "aaa");
 }
 
 // The text is handed over in memory from the list's source: an unsorted list's own, written
@@ -95,7 +95,8 @@ TEST_F(NameListTest, LineEndsNaturalOrderAndQuotedEntries) {
   for (const bool sorted : {false, true}) {
     NameList list(sorted);
     AddAll(list, {"/a/b", "/a/a"}, lf);
-    EXPECT_EQ(list.List(0), sorted ? "a" : "b");  // an entry is read without its line end
+    EXPECT_EQ(list.EntryAfterOrdering(0),
+              sorted ? "a" : "b");  // an entry is read without its line end
     EXPECT_EQ(TextOf(list), sorted ? "a\nb\n" : "b\na\n");
   }
 
@@ -191,7 +192,7 @@ TEST_F(NameListTest, AStopWhileSortingOrWritingEndsTheWorkAndTheListStaysUsable)
   fake.events.on_yield = [&] {
     if (++yields == 3) RequestStop();
   };
-  EXPECT_THROW(list.List(0), WorkStopped);
+  EXPECT_THROW(list.EntryAfterOrdering(0), WorkStopped);
   ClearStop();
   fake.events.on_yield = nullptr;
   EXPECT_EQ(Entries(list), CollatorOrder(entries, "de_DE"));
