@@ -55,9 +55,9 @@ void QtClipboard::SetText(std::unique_ptr<TextBuffer> text, std::size_t size) {
   }
   text.reset();
   // Given as UTF-8 bytes, which is what other programs ask for: a million names never make
-  // the detour through UTF-16 and back.
+  // the detour through UTF-16 and back. QMimeData shares the bytes, it does not copy them.
   auto* data = new QMimeData;
-  data->setData(QStringLiteral("text/plain"), std::move(bytes));
+  data->setData(QStringLiteral("text/plain"), bytes);
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
