@@ -8,6 +8,7 @@
 #include "about/maker.h"
 #include "about/version_text.h"
 #include "forms/accessibility.h"
+#include "forms/button_row.h"
 #include "forms/clickable_image.h"
 #include "forms/form_font.h"
 #include "forms/pictures.h"
@@ -92,13 +93,9 @@ InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
 
   QWidget* previous = nullptr;
   for (const ButtonSpec& row : kButtons) {
-    auto* button = new WrappingButton(QString::fromUtf8(row.caption), this);
-    button->setObjectName(QStringLiteral("Btn%1").arg(row.index));
-    button->setGeometry(platform::TwipsRect(row.left, 5700, row.width, 555));
-    button->setAutoDefault(false);
-    Btn[static_cast<std::size_t>(row.index)] = button;
-    const std::int16_t index = row.index;
-    connect(button, &QPushButton::clicked, this, [this, index] { Btn_Click(index); });
+    QPushButton* button = AddButton<WrappingButton>(
+        this, Btn, &InfoFormFreeware::Btn_Click, row.index, QString::fromUtf8(row.caption),
+        platform::TwipsRect(row.left, 5700, row.width, 555));
     if (previous != nullptr) setTabOrder(previous, button);
     previous = button;
   }
