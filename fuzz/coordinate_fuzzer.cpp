@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "settings/store.h"
 #include "shell/placement.h"
 
 namespace {
@@ -137,8 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.erase(0, 1);
     std::setlocale(LC_NUMERIC, kLocales[locale]);
   }
-  const char* point = std::localeconv()->decimal_point;
-  const std::string separator = point != nullptr && *point != '\0' ? point : ".";
+  const std::string separator = namvoro::DecimalSeparator();
 
   const std::optional<std::int32_t> parsed = namvoro::ParseStoredCoordinate(text);
   const std::optional<std::int32_t> expected = ReferenceCoordinate(text, separator);
