@@ -22,8 +22,9 @@ void ShowHelp() {
 std::string FindHelpFile() {
   const std::string base = AppDirectory();
   const std::string sub_folder = std::string("hilfe") + platform::kPathSeparator;
-  // Each counter takes its first alternative before its second, so the candidates run from
-  // index.htm beside the program to hilfe/hilfe.html in the sub-folder.
+  // PickString(first, flag, second) gives `second` while the flag is 0, so each counter,
+  // running from 0 to 1, tries its second text before its first: index.htm, index.html,
+  // hilfe.htm and hilfe.html beside the program, then the same four in hilfe/.
   for (std::int16_t folder = 0; folder <= 1; ++folder) {
     for (std::int16_t page = 0; page <= 1; ++page) {
       for (std::int16_t extension = 0; extension <= 1; ++extension) {

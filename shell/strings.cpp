@@ -7,8 +7,9 @@ namespace namvoro::ORBSAMMLUNG2DIVFU {
 std::string AppDirectory() {
   const std::string program = platform::Current().system->AppPath();
   const std::size_t separator = program.rfind(platform::kPathSeparator);
-  // The separator of a program in the root folder is the root itself and stays, as a drive
-  // root keeps its backslash; everywhere else the directory is reported without it.
+  // The separator (platform::kPathSeparator, "/") is also the root: a program in the root
+  // folder keeps it as its directory. Anywhere else the directory is the path before the last
+  // separator, which AddBackslash puts back; a path without one gives the separator alone.
   std::string directory;
   if (separator == 0) {
     directory = std::string(1, platform::kPathSeparator);
