@@ -6,7 +6,8 @@
 # us also with warnings as errors. CPack packs it, with dpkg-shlibdeps for the library
 # dependencies. The checks: lintian without errors or warnings, the desktop entry and the
 # metainfo file through their validators, the files a desktop needs in their places, and the
-# unpacked program's command line without a display.
+# unpacked program's command line without a display. The version and the application id are
+# the build's, from CMakeLists.txt; scripts/check_facts.sh keeps the hand-written texts in step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # dpkg-shlibdeps (dpkg-dev) and file, which CPack runs to find the libraries; the checkers.
@@ -20,7 +21,18 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFI
 cmake --build "$build"
 rm -f "$build"/namvoro_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-deb=$(echo "$build"/namvoro_*.deb)
+# The release and the application id as the build took them from CMakeLists.txt.
+fact() {
+  sed -n "s/^inline constexpr const char\* $1 = \"\(.*\)\";\$/\1/p" "$build/generated/program/version.h"
+}
+version=$(fact kVersionString)
+id=$(fact kAppId)
+if [ -z "$version" ] || [ -z "$id" ]; then
+  echo "no release or application id in $build/generated/program/version.h" >&2
+  exit 1
+fi
+deb="$build/namvoro_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { echo "cpack made no $deb:" "$build"/namvoro_*.deb >&2; exit 1; }
 echo "package: $deb"
 
 lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2)
@@ -28,7 +40,6 @@ lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privilege
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-id=example.vostrand.Namvoro
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
 missing=0
@@ -38,7 +49,8 @@ for file in usr/share/icons/hicolor/scalable/apps/$id.svg \
   usr/share/doc/namvoro/copyright usr/share/doc/namvoro/changelog.gz; do
   [ -s "$root/$file" ] || { echo "missing from the package: /$file" >&2; missing=1; }
 done
-grep -q '^Icon=example.vostrand.Namvoro$' "$root/usr/share/applications/$id.desktop" || missing=1
+grep -qxF "Icon=$id" "$root/usr/share/applications/$id.desktop" ||
+  { echo "the desktop entry does not name the icon $id" >&2; missing=1; }
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' ||
   { echo "the dependencies do not name Qt's libraries" >&2; missing=1; }
 [ "$missing" -eq 0 ]
