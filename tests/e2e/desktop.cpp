@@ -8,7 +8,6 @@
 #include <QPoint>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QThread>
 #include <csignal>
 
 #include "forms/main_form_layout.h"
@@ -31,8 +30,12 @@ const layout::Rect& ButtonPlace(int index) {
   return layout::kButtons[0].place;
 }
 
-void Pause(int ms) {
-  QThread::msleep(static_cast<unsigned long>(ms));
+// The drop action of the target's last answer to the drag source, as the source tells it;
+// 0 (none) before it has taken the drag anywhere.
+int LastAnswer(const QString& said) {
+  const QString label = QStringLiteral("target answers ");
+  const qsizetype at = said.lastIndexOf(label);
+  return at < 0 ? 0 : said.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).toInt();
 }
 
 bool DisplayInUse(int n) {
@@ -149,7 +152,30 @@ QString Desktop::WaitForWindow(const QString& regex) const {
     if (!windows.isEmpty()) found = windows.first();
     return !found.isEmpty();
   });
+  if (found.isEmpty() || !WaitForFrame(found)) return {};
   return found;
+}
+
+bool Desktop::WaitForFrame(const QString& window) const {
+  std::optional<QRect> last;
+  return WaitFor([&] {
+    const bool framed =
+        Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).contains("IsViewable") &&
+        Run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")})
+            .contains('=');
+    const std::optional<QRect> now = framed ? std::optional(FrameGeometry(window)) : std::nullopt;
+    const bool still = now.has_value() && now == last;
+    last = now;
+    return still;
+  });
+}
+
+bool Desktop::MoveWindow(const QString& window, QPoint corner) const {
+  // xdotool asks for the place of the window; the window manager puts its frame there.
+  Run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window, QString::number(corner.x()),
+                                  QString::number(corner.y())});
+  return WaitFor([&] { return FramePosition(window) == corner; }) && WaitForFrame(window);
 }
 
 QSize Desktop::ClientSize(const QString& window) const {
@@ -239,7 +265,8 @@ void Program::Start(const QStringList& args) {
     }
     return false;
   })) << "the main window does not appear";
-  Pause(300);  // the window manager's frame
+  ASSERT_TRUE(desktop.WaitForFrame(main_window_))
+      << "the window manager does not frame the main window";
 }
 
 void Program::Launch(const QStringList& args) {
@@ -300,16 +327,16 @@ std::optional<QString> Program::MessageBox() const {
 
 bool Program::AnswerMessageBox(int timeout_ms) {
   if (!WaitFor([&] { return MessageBox().has_value(); }, timeout_ms)) return false;
-  Pause(200);
   const QString box = *MessageBox();
+  if (!TheDesktop().WaitForFrame(box)) return false;
   TheDesktop().Key(box, QStringLiteral("Return"));
   return WaitFor([&] { return !MessageBox().has_value(); }, timeout_ms);
 }
 
 std::optional<QString> Program::CopyMessageBoxText(int timeout_ms) {
   if (!WaitFor([&] { return MessageBox().has_value(); }, timeout_ms)) return std::nullopt;
-  Pause(200);
   const QString box = *MessageBox();
+  if (!TheDesktop().WaitForFrame(box)) return std::nullopt;
   const auto before = TheDesktop().Clipboard();
   // A click into the text beside the icon, then select all and copy.
   TheDesktop().Click(box, 120, 25);
@@ -361,41 +388,57 @@ QString DragToPicture(const Program& program, const QStringList& args) {
   source.setProcessEnvironment(desktop.Environment());
   source.start(QStringLiteral(NAMVORO_DRAG_SOURCE), args);
   if (!source.waitForStarted()) return {};
-  QString window;
-  WaitFor([&] {
-    const QStringList found = desktop.Windows(QStringLiteral("^drag-source$"));
-    if (!found.isEmpty()) window = found.first();
-    return !window.isEmpty();
-  });
-  Pause(300);
+  QByteArray said;
+  const auto heard = [&] {
+    source.waitForReadyRead(20);
+    said += source.readAllStandardOutput();
+    return QString::fromUtf8(said);
+  };
+  const QString window = desktop.WaitForWindow(QStringLiteral("^drag-source$"));
+  if (window.isEmpty()) {
+    ADD_FAILURE() << "the drag source does not show";
+    return {};
+  }
   const QByteArray info =
       desktop.Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), program.MainWindow()});
   const double twips_per_pixel = kMainWidthTwips / static_cast<double>(IntAfter(info, "Width"));
-  const QString x = QString::number(static_cast<int>(kPictureCentreX / twips_per_pixel));
+  const int x = static_cast<int>(kPictureCentreX / twips_per_pixel);
   const QString y = QString::number(static_cast<int>(kPictureCentreY / twips_per_pixel));
   const QString target = program.MainWindow();
   const auto xdotool = [&](const QStringList& args) {
     desktop.Run(QStringLiteral("xdotool"), args);
   };
   xdotool({"mousemove", "--window", window, "40", "40", "mousedown", "1"});
-  Pause(200);
+  if (!WaitFor([&] { return heard().contains(QStringLiteral("drag started\n")); })) {
+    ADD_FAILURE() << "the press on the drag source starts no drag";
+  }
   xdotool({"mousemove", "--window", window, "60", "60"});
-  Pause(200);
   xdotool({"mousemove", "--window", target, "5", "5"});
-  Pause(200);
-  xdotool({"mousemove", "--window", target, x, y});
-  Pause(300);
-  xdotool({"mousemove", "--window", target, QString::number(x.toInt() + 1), y});
-  Pause(300);
+  xdotool({"mousemove", "--window", target, QString::number(x), y});
+  // The source tells the target where the pointer is only once the target has answered the
+  // place before; a move while that answer is due goes nowhere. So the pointer steps between
+  // two neighbouring points of the picture until the target's answer there is to take it.
+  bool step = false;
+  if (!WaitFor([&] {
+        if (LastAnswer(heard()) != 0) return true;
+        step = !step;
+        xdotool({"mousemove", "--window", target, QString::number(step ? x + 1 : x), y});
+        return false;
+      })) {
+    ADD_FAILURE() << "the main window does not take the drag over its picture";
+  }
   xdotool({"mouseup", "1"});
-  QByteArray said;
+  QString dropped;
   WaitFor([&] {
-    source.waitForReadyRead(50);
-    said += source.readAllStandardOutput();
-    return said.contains('\n');
+    const QString text = heard();
+    const qsizetype at = text.indexOf(QStringLiteral("drop action "));
+    if (at >= 0 && text.indexOf(QLatin1Char('\n'), at) >= 0) {
+      dropped = text.mid(at).section(QLatin1Char('\n'), 0, 0);
+    }
+    return !dropped.isEmpty();
   });
   source.waitForFinished(10000);
-  return QString::fromUtf8(said).trimmed();
+  return dropped;
 }
 
 }  // namespace namvoro::e2e

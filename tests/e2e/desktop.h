@@ -38,9 +38,16 @@ class Desktop {
   QByteArray Run(const QString& program, const QStringList& args, int* exit_code = nullptr) const;
   // Visible windows whose title matches `regex`, as xdotool ids.
   QStringList Windows(const QString& regex) const;
-  // The first visible window whose title matches `regex`, once there is one; "" after the
-  // time is up.
+  // The first visible window whose title matches `regex`, once there is one and the window
+  // manager has framed it; "" after the time is up.
   QString WaitForWindow(const QString& regex) const;
+  // Waits until the window manager has framed `window`: the window is mapped, its frame's
+  // extents are set and two looks in a row find its frame at the same place. False when that
+  // does not come in time.
+  bool WaitForFrame(const QString& window) const;
+  // Moves the frame of `window` to `corner` on the screen, as the user can; false when the
+  // window manager has not put it there in time.
+  bool MoveWindow(const QString& window, QPoint corner) const;
   // Size of the window's client area in pixels.
   QSize ClientSize(const QString& window) const;
   // Clicks with the left button at (x, y) pixels inside `window`.

@@ -1,11 +1,13 @@
 // A window to drag from, for the end-to-end tests: a press on it starts a real drag of the
 // paths given on the command line (as file URLs; with --uri, a URI as it stands, such as an
-// item of a file manager's trash), or of a text with --text. It prints the
-// drop action when the drag has ended, and ends a little later.
+// item of a file manager's trash), or of a text with --text. It prints a line when the drag
+// runs, one for each change of the drop action a target answers with, and the drop action when
+// the drag has ended; it ends once the target has finished with the drop.
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -29,12 +31,27 @@ class DragSource : public QWidget {
       data->setText(text_);
     }
     drag->setMimeData(data);
+    connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
+      std::printf("target answers %d\n", static_cast<int>(action));
+      std::fflush(stdout);
+    });
+    // Due in the drag's own loop, which runs once the drag has begun.
+    QTimer::singleShot(0, this, [] {
+      std::printf("drag started\n");
+      std::fflush(stdout);
+    });
+    const QPointer<QDrag> dropped = drag;
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
     std::printf("drop action %d\n", static_cast<int>(action));
     std::fflush(stdout);
-    // The drag may end before the target has fetched the data; the data goes with this
-    // program, so it stays a little longer.
-    QTimer::singleShot(1500, qApp, &QApplication::quit);
+    // The drag ends when the target has the drop, which may be before it has fetched the
+    // data; the data goes with this program. Qt keeps the drag, and with it the data, until
+    // the target says it has finished with the drop.
+    if (action == Qt::IgnoreAction || dropped.isNull()) {
+      QTimer::singleShot(0, qApp, &QApplication::quit);
+    } else {
+      connect(dropped, &QObject::destroyed, qApp, &QApplication::quit);
+    }
   }
 
  private:

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPoint>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QThread>
 
 #include "program/program.h"
 #include "tests/e2e/desktop.h"
@@ -45,16 +45,11 @@ TEST(LinksForReal, HelpAndTheAboutDialogOpenTheirLinks) {
       "file://" + QFileInfo(QStringLiteral(NAMVORO_PROGRAM)).absolutePath() + "/hilfe/index.htm");
 
   // Out of the way of the about dialog, which opens in the middle of the screen.
-  TheDesktop().Run("xdotool", {"windowmove", program.MainWindow(), "10", "10"});
-  QThread::msleep(300);
+  ASSERT_TRUE(TheDesktop().MoveWindow(program.MainWindow(), QPoint(10, 10)))
+      << "the main window does not move";
   program.ClickButton(2);
-  QString about;
-  ASSERT_TRUE(WaitFor([&] {
-    const QStringList found = TheDesktop().Windows(QStringLiteral("^Info über Namvoro!$"));
-    if (!found.isEmpty()) about = found.first();
-    return !about.isEmpty();
-  }));
-  QThread::msleep(300);
+  const QString about = TheDesktop().WaitForWindow(QStringLiteral("^Info über Namvoro!$"));
+  ASSERT_FALSE(about.isEmpty()) << "the about dialog does not open";
   ClickTwips(about, 1140 + 2655 / 2, 5700 + 555 / 2);  // update search
   ASSERT_TRUE(WaitFor([&] { return program.Opened().size() == 2; }));
   ClickTwips(about, 6480 + 1575 / 2, 5700 + 555 / 2);  // support mail
@@ -71,9 +66,16 @@ TEST(LinksForReal, HelpAndTheAboutDialogOpenTheirLinks) {
                 version);
   EXPECT_EQ(program.Opened()[3], "https://www.vostrand.example");
 
-  // The about dialog outlives the main window and ends the program when it closes.
+  // The about dialog outlives the main window and ends the program when it closes. The
+  // dialog still answers a click that came after "&Ende": the program did not end at it.
   program.ClickButton(4);
-  QThread::msleep(500);
+  EXPECT_TRUE(WaitFor([&] {
+    return !TheDesktop().Windows(QStringLiteral("^Namvoro!$")).contains(program.MainWindow());
+  })) << "the main window stays at \"&Ende\"";
+  ClickTwips(about, 90 + 915 / 2, 120 + 6135 / 2);  // the banner
+  ASSERT_TRUE(WaitFor([&] { return program.Opened().size() == 5; }))
+      << "the about dialog no longer answers";
+  EXPECT_EQ(program.Opened()[4], "https://www.vostrand.example");
   EXPECT_TRUE(program.Running());
   ClickTwips(about, 8190 + 1125 / 2, 5700 + 555 / 2);  // "&Fenster schliessen"
   EXPECT_TRUE(WaitFor([&] { return !program.Running(); }));

@@ -2,8 +2,7 @@
 // across a restart.
 #include <gtest/gtest.h>
 
-#include <QStringList>
-#include <QThread>
+#include <QPoint>
 
 #include "options/option_table.h"
 #include "tests/e2e/desktop.h"
@@ -25,14 +24,7 @@ void ClickOption(const QString& dialog, int index) {
 
 QString OpenOptions(const Program& program) {
   program.ClickButton(0);
-  QString dialog;
-  WaitFor([&] {
-    const QStringList found = TheDesktop().Windows(QStringLiteral("^Namvoro! Optionen$"));
-    if (!found.isEmpty()) dialog = found.first();
-    return !dialog.isEmpty();
-  });
-  QThread::msleep(300);
-  return dialog;
+  return TheDesktop().WaitForWindow(QStringLiteral("^Namvoro! Optionen$"));
 }
 
 void CloseOptions(const QString& dialog) {
@@ -61,8 +53,8 @@ TEST(OptionsForReal, ChoicesAndPlaceSurviveARestart) {
   CloseOptions(dialog);
   EXPECT_EQ(program.Setting("Options"), "10010100101010");
 
-  TheDesktop().Run("xdotool", {"windowmove", program.MainWindow(), "200", "150"});
-  QThread::msleep(300);
+  ASSERT_TRUE(TheDesktop().MoveWindow(program.MainWindow(), QPoint(200, 150)))
+      << "the main window does not move";
   const QPoint corner = TheDesktop().FramePosition(program.MainWindow());
   EXPECT_EQ(program.End(), 0);
   EXPECT_EQ(program.Setting("_Left").toInt(), corner.x() * kTwipsPerPixel);
@@ -76,7 +68,8 @@ TEST(OptionsForReal, ChoicesAndPlaceSurviveARestart) {
   EXPECT_TRUE(WaitFor([] { return TheDesktop().Clipboard() == "AKTE.TXT\r\n"; }));
 
   dialog = OpenOptions(program);
-  EXPECT_TRUE(Above(dialog));  // the dialog joins the main window on top
+  ASSERT_FALSE(dialog.isEmpty());
+  EXPECT_TRUE(WaitFor([&] { return Above(dialog); }));  // it joins the main window on top
   ClickOption(dialog, kNormalStacking);
   EXPECT_TRUE(WaitFor([&] { return !Above(program.MainWindow()); }));
   EXPECT_TRUE(Above(dialog));

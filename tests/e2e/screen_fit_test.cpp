@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
-#include <QThread>
 
 #include "tests/e2e/desktop.h"
 
@@ -11,13 +10,6 @@ namespace namvoro::e2e {
 namespace {
 
 const QRect kScreen(0, 0, 1280, 1024);  // the test desktop's, without panels
-
-// A window of the program once the window manager has framed it.
-QString WaitForWindow(const QString& title) {
-  const QString found = TheDesktop().WaitForWindow(title);
-  QThread::msleep(300);  // the window manager's frame
-  return found;
-}
 
 TEST(ScreenFit, DialogsAndMessagesBesideAWindowAtTheScreenEdgeOpenWholeOnTheScreen) {
   Program program;
@@ -30,7 +22,7 @@ TEST(ScreenFit, DialogsAndMessagesBesideAWindowAtTheScreenEdgeOpenWholeOnTheScre
 
   // The buttons lie off the screen: the keyboard reaches them. "&Optionen" has the focus.
   TheDesktop().Key(main_window, QStringLiteral("Return"));
-  const QString options = WaitForWindow(QStringLiteral("^Namvoro! Optionen$"));
+  const QString options = TheDesktop().WaitForWindow(QStringLiteral("^Namvoro! Optionen$"));
   ASSERT_FALSE(options.isEmpty());
   const QRect dialog = TheDesktop().FrameGeometry(options);
   EXPECT_TRUE(kScreen.contains(dialog))
@@ -45,7 +37,8 @@ TEST(ScreenFit, DialogsAndMessagesBesideAWindowAtTheScreenEdgeOpenWholeOnTheScre
   TheDesktop().SetClipboard("kein Dateiname");
   TheDesktop().Key(main_window, QStringLiteral("ctrl+v"));
   ASSERT_TRUE(WaitFor([&] { return program.MessageBox().has_value(); }));
-  QThread::msleep(300);
+  ASSERT_TRUE(TheDesktop().WaitForFrame(*program.MessageBox()))
+      << "the window manager does not frame the message box";
   const QRect box = TheDesktop().FrameGeometry(*program.MessageBox());
   EXPECT_TRUE(kScreen.contains(box))
       << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();

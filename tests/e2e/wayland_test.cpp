@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <memory>
 
 #include "tests/e2e/desktop.h"
@@ -114,14 +113,17 @@ TEST(WaylandSession, OnWaylandAloneTheStoredPlaceStaysAsItWas) {
     program.StoreSetting("Options", options);
     const std::string stored = testing::ReadFile(program.SettingsFile().toStdString());
     program.Launch();
-    // A window of the program on the compositor, drawn. With "Immer oben" it is the
-    // message that says the desktop keeps no window on top.
+    // A window of the program on the compositor, drawn: the program has taken the
+    // compositor's first configure and answered it with a picture, so it runs on past its
+    // start. With "Immer oben" the window is the message that says the desktop keeps no
+    // window on top.
     EXPECT_TRUE(WaitFor([&] {
       const QByteArray talk = session.WaylandTalk();
       const qsizetype titled = talk.indexOf("set_title(\"Namvoro!\")");
-      return titled >= 0 && talk.indexOf("commit()", titled) >= 0;
-    }));
-    QThread::msleep(300);
+      const qsizetype acked = titled < 0 ? -1 : talk.indexOf(".ack_configure(", titled);
+      const qsizetype drawn = acked < 0 ? -1 : talk.indexOf(".attach(wl_buffer@", acked);
+      return drawn >= 0 && talk.indexOf(".commit()", drawn) >= 0;
+    })) << "no window of the program is drawn";
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.Terminate(), 0);
     EXPECT_EQ(testing::ReadFile(program.SettingsFile().toStdString()), stored);
