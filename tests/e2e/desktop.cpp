@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPoint>
 #include <QRegularExpression>
 #include <QSettings>
@@ -38,11 +37,6 @@ int LastAnswer(const QString& said) {
   return at < 0 ? 0 : said.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).toInt();
 }
 
-bool DisplayInUse(int n) {
-  return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-         QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n));
-}
-
 int IntAfter(const QByteArray& text, const char* label) {
   const QRegularExpression re(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)"));
   const auto match = re.match(QString::fromUtf8(text));
@@ -52,23 +46,24 @@ int IntAfter(const QByteArray& text, const char* label) {
 }  // namespace
 
 Desktop::Desktop() {
-  int n = 42;
-  while (DisplayInUse(n)) ++n;
-  display_ = QStringLiteral(":%1").arg(n);
+  // Xvfb takes a free display itself and names it on its output once it takes connections:
+  // test programs that start at the same time each get their own.
   server_ = std::make_unique<QProcess>();
   server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  server_->start(
-      QStringLiteral("Xvfb"),
-      {display_, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-       QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  server_->start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-noreset"),
+                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
   if (!server_->waitForStarted()) throw std::runtime_error("Xvfb does not start");
-  if (!WaitFor([this] {
-        int code = 1;
-        Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_NONE")}, &code);
-        return code == 0;
+  QByteArray number;
+  if (!WaitFor([this, &number] {
+        server_->waitForReadyRead(50);
+        number += server_->readAllStandardOutput();
+        return number.contains('\n');
       })) {
-    throw std::runtime_error("Xvfb does not answer");
+    throw std::runtime_error("Xvfb names no display");
   }
+  display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
   window_manager_ = std::make_unique<QProcess>();
   window_manager_->setProcessEnvironment(Environment());
   window_manager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
