@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "forms/accessibility.h"
+#include "forms/button_row.h"
 #include "forms/command_button.h"
 #include "forms/drop_image.h"
 #include "forms/form_font.h"
@@ -78,13 +79,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   SetBorder(false);
 
   for (const layout::ButtonSpec& row : layout::kButtons) {
-    auto* button = new CommandButton(QString::fromUtf8(row.caption), this);
-    button->setObjectName(QStringLiteral("Btn%1").arg(row.index));
-    button->setGeometry(TwipsRect(row.place));
-    button->setAutoDefault(false);
-    Btn[static_cast<std::size_t>(row.index)] = button;
-    const std::int16_t index = row.index;
-    connect(button, &QPushButton::clicked, this, [this, index] { Btn_Click(index); });
+    AddButton<CommandButton>(this, Btn, &MainForm::Btn_Click, row.index,
+                             QString::fromUtf8(row.caption), TwipsRect(row.place));
   }
   NameButtonsForAccessibility(this);
   // Keyboard order: the buttons top to bottom (the frame takes no focus).

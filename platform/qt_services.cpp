@@ -78,9 +78,10 @@ void QtEventLoop::ProcessPendingEvents() {
   // The walk asks after every folder, tens of thousands of times a second on a warm tree;
   // a turn of the event loop every few milliseconds keeps the window just as alive at a
   // fraction of the cost.
-  if (since_last_turn_.isValid() && since_last_turn_.elapsed() < kMinimumGapMs) return;
+  Clock& clock = *Current().clock;
+  if (last_turn_ && clock.Now() - *last_turn_ < kMinimumGap) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  since_last_turn_.start();
+  last_turn_ = clock.Now();
 }
 
 void QtSound::Beep() {

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QRect>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,8 @@ class QtEventLoop final : public EventLoop {
   void ProcessPendingEvents() override;
 
  private:
-  static constexpr qint64 kMinimumGapMs = 5;
-  QElapsedTimer since_last_turn_;
+  static constexpr std::chrono::milliseconds kMinimumGap{5};
+  std::optional<Clock::TimePoint> last_turn_;
 };
 
 // The data of a drop, taken from the dropped QMimeData while the drop lasts, so that it
