@@ -89,6 +89,12 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   setTabOrder(Btn[2], Btn[4]);
 
   connect(Image1, &DropImage::Dropped, this, &MainForm::OnDropped);
+
+  // A queued drop runs at the event loop's next turn.
+  drop_timer_ = new QTimer(this);
+  drop_timer_->setSingleShot(true);
+  drop_timer_->setInterval(0);
+  connect(drop_timer_, &QTimer::timeout, this, &MainForm::RunQueuedDrop);
 }
 
 MainForm::~MainForm() {
@@ -191,7 +197,13 @@ void MainForm::OnDropped(const QMimeData& data) {
 
 void MainForm::QueueDrop(std::shared_ptr<const platform::DataObject> data) {
   Image1->SetRefusingDrops(true);
-  QTimer::singleShot(0, this, [this, data = std::move(data)] { RunDrop(*data); });
+  queued_drop_ = std::move(data);
+  drop_timer_->start();
+}
+
+void MainForm::RunQueuedDrop() {
+  const std::shared_ptr<const platform::DataObject> data = std::move(queued_drop_);
+  if (data != nullptr) RunDrop(*data);
 }
 
 void MainForm::RunDrop(const platform::DataObject& Data) {

@@ -15,6 +15,7 @@
 class QGroupBox;
 class QMimeData;
 class QPushButton;
+class QTimer;
 
 namespace namvoro {
 
@@ -74,6 +75,7 @@ class MainForm : public QWidget, public WidgetWindow {
   // Files pasted with Ctrl+V are taken like files dropped on the picture.
   void Paste();
   void SetBorder(bool on);
+  void RunQueuedDrop();
 
   // While a drop runs longer than a moment, the title counts the names and the pointer shows
   // that the program is busy.
@@ -81,6 +83,9 @@ class MainForm : public QWidget, public WidgetWindow {
   void EndProgress();
 
   bool drop_running_ = false;
+  // The drop that QueueDrop() took, until it runs.
+  std::shared_ptr<const platform::DataObject> queued_drop_;
+  QTimer* drop_timer_ = nullptr;
   bool showing_progress_ = false;
   bool settings_error_reported_ = false;
 };
