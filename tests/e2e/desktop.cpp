@@ -68,11 +68,15 @@ Desktop::Desktop() {
   window_manager_->setProcessEnvironment(Environment());
   window_manager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
   if (!window_manager_->waitForStarted()) throw std::runtime_error("openbox does not start");
-  WaitFor([this] {
-    return Run(QStringLiteral("xprop"),
-               {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-        .contains("window id");
-  });
+  // openbox names its theme on the root window once it has taken the screen over and loaded
+  // its configuration, just before it manages windows; a window mapped earlier may be left
+  // unmanaged on a busy machine.
+  if (!WaitFor([this] {
+        return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_OB_THEME")})
+            .contains("=");
+      })) {
+    throw std::runtime_error("openbox does not take the screen over");
+  }
 }
 
 Desktop::~Desktop() {
