@@ -89,7 +89,7 @@ TEST(InstalledProgram, FindsItsHelpAndComesWithDesktopEntryAndIcon) {
                    {"--install", QStringLiteral(NAMVORO_BUILD_DIR), "--prefix", root}, &code);
   ASSERT_EQ(code, 0);
   // One application id names the desktop entry, the metainfo file and the icon.
-  const QString id = QStringLiteral("example.vostrand.Namvoro");
+  const QString id = QString::fromUtf8(kAppId);
   QFile entry(root + "/share/applications/" + id + ".desktop");
   ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
   const QString desktop_entry = QString::fromUtf8(entry.readAll());
