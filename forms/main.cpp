@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "forms/main_form.h"
@@ -25,6 +26,25 @@ bool HasDisplay(const namvoro::CommandLineAnswer& command_line) {
     if (value != nullptr && *value != '\0') return true;
   }
   return false;
+}
+
+// Qt's Wayland platform can wait for ever for its event thread as the program ends, when the
+// window's thread prepared a read of the display that it never made (seen with a SIGTERM
+// during a message at the start). On Wayland nothing of the program's is handed over as the
+// program ends, so once its event loop is done it ends after a moment in any case.
+void EndWithinAMoment(int status) {
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+  try {
+    namvoro::platform::Current()
+        .threads
+        ->Start([status] {
+          std::this_thread::sleep_for(std::chrono::seconds(2));
+          std::_Exit(status);
+        })
+        .detach();
+  } catch (const std::exception&) {
+    // Without a thread the program ends as Qt lets it.
+  }
 }
 
 int CurrentYear() {
@@ -83,12 +103,17 @@ int main(int argc, char* argv[]) {
   });
   namvoro::MainForm form;
   form.Form_Load();
-  if (ending) return 0;
+  if (ending) {
+    EndWithinAMoment(0);
+    return 0;
+  }
   form.show();
   // Files named on the command line ("Open with" in a file manager) are taken like a drop.
   if (!command_line.files.empty()) {
     form.QueueDrop(std::make_shared<namvoro::platform::NamedFiles>(
         namvoro::NamedPaths(command_line.files, namvoro::platform::CurrentDirectory())));
   }
-  return app.exec();
+  const int status = QApplication::exec();
+  EndWithinAMoment(status);
+  return status;
 }
