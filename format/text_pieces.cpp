@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/names.h"
+
 namespace namvoro {
 namespace {
 
@@ -15,35 +17,6 @@ void AppendPercentEncoded(std::string& out, unsigned char byte) {
   out += '%';
   out += kUpperHex[byte >> 4];
   out += kUpperHex[byte & 15];
-}
-
-// Length of the valid UTF-8 sequence at the start of `s` and its code point in `cp`, or 0
-// when it is not valid (overlong forms, surrogates and code points beyond U+10FFFF included).
-std::size_t DecodeSequence(std::string_view s, std::uint32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  std::size_t length = 0;
-  std::uint32_t least = 0;
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  }
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2, least = 0x80, cp = b0 & 0x1Fu;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3, least = 0x800, cp = b0 & 0x0Fu;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4, least = 0x10000, cp = b0 & 0x07u;
-  } else {
-    return 0;
-  }
-  if (s.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3Fu);
-  }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return length;
 }
 
 void AppendJsonEscape(std::string& out, std::uint32_t cp) {
@@ -102,7 +75,7 @@ std::string JsonString(std::string_view text) {
   std::string out = "\"";
   while (!text.empty()) {
     std::uint32_t cp = 0;
-    const std::size_t length = DecodeSequence(text, cp);
+    const std::size_t length = platform::DecodeSequence(text, cp);
     if (length == 0) {
       AppendJsonEscape(out, 0xFFFD);
       text.remove_prefix(1);

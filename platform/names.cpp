@@ -5,8 +5,18 @@
 namespace namvoro::platform {
 namespace {
 
-// Length of the valid UTF-8 sequence at the start of `s` and its code point, or 0 when it is
-// not valid (overlong forms, surrogates and code points beyond U+10FFFF included).
+bool ShowableCodePoint(std::uint32_t cp) {
+  return cp >= 0x20 && cp != 0x7F && cp != 0x85 && cp != 0x2028 && cp != 0x2029;
+}
+
+bool PlainAscii(char c) {
+  return c >= 0x20 && c < 0x7F;
+}
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+}  // namespace
+
 std::size_t DecodeSequence(std::string_view s, std::uint32_t& cp) {
   const auto b0 = static_cast<std::uint8_t>(s[0]);
   std::size_t len;
@@ -33,18 +43,6 @@ std::size_t DecodeSequence(std::string_view s, std::uint32_t& cp) {
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return len;
 }
-
-bool ShowableCodePoint(std::uint32_t cp) {
-  return cp >= 0x20 && cp != 0x7F && cp != 0x85 && cp != 0x2028 && cp != 0x2029;
-}
-
-bool PlainAscii(char c) {
-  return c >= 0x20 && c < 0x7F;
-}
-
-constexpr char kHex[] = "0123456789ABCDEF";
-
-}  // namespace
 
 bool ShowableName(std::string_view name) {
   while (!name.empty()) {

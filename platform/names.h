@@ -3,10 +3,17 @@
 // one line of it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace namvoro::platform {
+
+// Length of the valid UTF-8 sequence at the start of `s` (which is not empty) and its code
+// point in `cp`, or 0 when it is not valid (overlong forms, surrogates and code points beyond
+// U+10FFFF included).
+std::size_t DecodeSequence(std::string_view s, std::uint32_t& cp);
 
 // Whether `name` can be shown as one line of text: valid UTF-8, without NUL, without the
 // control characters 1 to 31 and 127, and without the characters that programs take as a
