@@ -1,5 +1,6 @@
 #include "collect/aai.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace namvoro::AAI {
 
 PathArray FoundFiles;
 PathArray FoundDirs;
+RawVector<platform::EntryDetails> FoundFileDetails;
+RawVector<platform::EntryDetails> FoundDirDetails;
+std::size_t FilteredOut = 0;
 
 namespace {
 
@@ -35,13 +39,41 @@ bool Hidden(std::string_view name, bool with_hidden) {
   return !with_hidden && name.front() == '.';
 }
 
-// Goes through one directory's listing into FoundFiles and FoundDirs and pushes its
-// subdirectories onto `pending`, in the order found. Returns false when the walk has
-// entered the directory already (reached again through a link) and therefore did not list
-// it again.
+// What one walk keeps to itself: its choices, the directories it has entered, and those still
+// to walk (the last one next) with their levels below the dropped folder.
+struct Walk {
+  std::int16_t ignore_access_errors;
+  bool with_hidden;
+  const WalkFilter* filter;
+  bool with_details;
+  DirIdSet entered;
+  PathArray pending;
+  RawVector<std::uint32_t> pending_depth;
+};
+
+// Whether the walk enters a directory at `depth` levels below the dropped folder.
+bool Enters(const WalkFilter* filter, std::size_t depth) {
+  return filter == nullptr || filter->max_depth <= 0 ||
+         depth < static_cast<std::size_t>(filter->max_depth);
+}
+
+void AddFound(PathArray& found, RawVector<platform::EntryDetails>& details, const std::string& full,
+              const platform::Listing& listing, std::size_t i, bool with_details) {
+  found.Append(full);
+  if (!with_details) return;
+  const platform::EntryDetails entry =
+      i < listing.details.size() ? listing.details[i] : platform::EntryDetails{};
+  // The entry is listed all the same, with empty fields.
+  if (!entry.Known()) DropNotes().undetailed.Add(full);
+  details.push_back(entry);
+}
+
+// Goes through one directory's listing, `depth` levels below the dropped folder, into
+// FoundFiles and FoundDirs and pushes its subdirectories onto the walk's pending ones, in
+// the order found. Returns false when the walk has entered the directory already (reached
+// again through a link) and therefore did not list it again.
 bool ListDirectory(const std::string& path, const std::string& dir,
-                   const platform::Listing& listing, std::int16_t ignore_access_errors,
-                   bool with_hidden, DirIdSet& entered, PathArray& pending) {
+                   const platform::Listing& listing, std::size_t depth, Walk& walk) {
   if (!listing.opened) {
     const platform::PlatformError& e = *listing.failure;
     // One deleted (or made something else) since it was listed is gone; any other folder
@@ -56,13 +88,15 @@ bool ListDirectory(const std::string& path, const std::string& dir,
   }
   // Each real directory is entered once per walk: however many links lead to it, the walk
   // stays as large as what is really there, and no cycle of links recurses.
-  if (!entered.insert(listing.id).second) return false;
+  if (!walk.entered.insert(listing.id).second) return false;
+  const WalkFilter* filter = walk.filter;
+  const bool enters_below = Enters(filter, depth + 1);
 
   std::string full;
   std::size_t next_failure = 0;
   for (std::size_t i = 0; i < listing.size(); ++i) {
     const std::string_view name = listing.Name(i);
-    if (Hidden(name, with_hidden)) {
+    if (Hidden(name, walk.with_hidden)) {
       // Left out, like everything below it.
     } else if (!platform::ShowableName(name)) {
       // It would break the one-name-per-line text; the user learns of it after the drop.
@@ -79,14 +113,21 @@ bool ListDirectory(const std::string& path, const std::string& dir,
         const platform::PlatformError& e = listing.entry_failures[next_failure].second;
         if (e.Number() == platform::kErrFileNotFound) {
           DropNotes().vanished.Add(full);
-        } else if (e.Number() != platform::kErrPathFileAccess || ignore_access_errors == 0) {
+        } else if (e.Number() != platform::kErrPathFileAccess || walk.ignore_access_errors == 0) {
           DropNotes().failed_entries.Add(e.Reason(), full);
         }
+      } else if (filter != nullptr && filter->exclude.Matches(name)) {
+        ++FilteredOut;
       } else if (attr & platform::kDirectory) {
-        pending.Append(full);
-        FoundDirs.Append(full);
+        if (enters_below) {
+          walk.pending.Append(full);
+          walk.pending_depth.push_back(static_cast<std::uint32_t>(depth + 1));
+        }
+        AddFound(FoundDirs, FoundDirDetails, full, listing, i, walk.with_details);
+      } else if (filter != nullptr && !filter->include.Empty() && !filter->include.Matches(name)) {
+        ++FilteredOut;
       } else {
-        FoundFiles.Append(full);
+        AddFound(FoundFiles, FoundFileDetails, full, listing, i, walk.with_details);
       }
     }
     if ((i + 1) % kEntriesBetweenYields == 0) DoEvents();
@@ -106,27 +147,44 @@ bool ListDirectory(const std::string& path, const std::string& dir,
 // it; the walk takes them in its own order, so what it finds and what it reports are the
 // same either way.
 void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
-                     std::int16_t IgnoreAccessErrors, bool WithHidden) {
+                     std::int16_t IgnoreAccessErrors, bool WithHidden, const WalkFilter* filter,
+                     bool WithDetails) {
   if (ResetResults != 0) {
     FoundFiles.Reset();
     FoundDirs.Reset();
+    FoundFileDetails.Release();
+    FoundDirDetails.Release();
+    FilteredOut = 0;
   }
-  ListingReader reader(*platform::Current().files, [WithHidden](std::string_view name) {
-    return !Hidden(name, WithHidden) && platform::ShowableName(name);
-  });
-  PathArray pending;  // directories still to walk; the last one next
-  DirIdSet entered;
+  Walk walk{IgnoreAccessErrors, WithHidden, filter, WithDetails, {}, {}, {}};
+  const std::size_t root_length = AsDirectory(Path).size();
+  // Reading ahead goes where the walk will go, and no further.
+  ListingReader reader(
+      *platform::Current().files,
+      [WithHidden, filter, root_length](std::string_view dir, std::string_view name) {
+        if (Hidden(name, WithHidden) || !platform::ShowableName(name)) return false;
+        if (filter == nullptr) return true;
+        if (filter->exclude.Matches(name)) return false;
+        const std::size_t depth = dir.size() <= root_length
+                                      ? 0
+                                      : static_cast<std::size_t>(std::count(
+                                            dir.begin() + static_cast<std::ptrdiff_t>(root_length),
+                                            dir.end(), platform::kPathSeparator));
+        return Enters(filter, depth + 1);
+      },
+      WithDetails);
 
   std::string next = Path;
+  std::size_t depth = 0;
   for (;;) {
     const std::string dir = AsDirectory(next);
     const platform::Listing listing = reader.Take(dir);
-    if (ListDirectory(next, dir, listing, IgnoreAccessErrors, WithHidden, entered, pending)) {
-      DoEvents();
-    }
-    if (pending.UBound() == 0) break;
-    next.assign(pending[pending.UBound()]);
-    pending.RemoveLast();
+    if (ListDirectory(next, dir, listing, depth, walk)) DoEvents();
+    if (walk.pending.UBound() == 0) break;
+    next.assign(walk.pending[walk.pending.UBound()]);
+    walk.pending.RemoveLast();
+    depth = walk.pending_depth.back();
+    walk.pending_depth.Resize(walk.pending_depth.size() - 1);
   }
 }
 

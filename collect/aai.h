@@ -1,10 +1,26 @@
 // Directory expansion: the walk below a dropped folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "collect/name_filter.h"
 #include "collect/path_array.h"
+#include "platform/file_system.h"
+
+namespace namvoro {
+
+// What the user chose to leave out of a walk. Hidden names are left out before it is asked.
+struct WalkFilter {
+  NamePatterns include;  // when set, files whose names match none are left out
+  NamePatterns exclude;  // files and folders left out, the folders not entered
+  // Levels below the dropped folder that are listed: 1 lists its own entries only; 0 has no
+  // limit.
+  int max_depth = 0;
+};
+
+}  // namespace namvoro
 
 namespace namvoro::AAI {
 
@@ -12,6 +28,11 @@ namespace namvoro::AAI {
 // element 0 is never a result.
 extern PathArray FoundFiles;
 extern PathArray FoundDirs;
+// With details asked for: the details of FoundFiles[k] and FoundDirs[k] at index k - 1.
+extern RawVector<platform::EntryDetails> FoundFileDetails;
+extern RawVector<platform::EntryDetails> FoundDirDetails;
+// How many entries the last expansion's filter left out.
+extern std::size_t FilteredOut;
 
 // Walks the tree below `Path` (with or without trailing separator) into FoundFiles and
 // FoundDirs. A non-zero `ResetResults` empties them first. Whatever the walk cannot use goes
@@ -20,8 +41,9 @@ extern PathArray FoundDirs;
 // `IgnoreAccessErrors` non-zero an entry whose attributes fail with the access error is
 // skipped without a note. Only a stop (WorkStopped) or a lack of memory ends the walk early.
 // Names that begin with a dot are left out, with everything below them, unless `WithHidden`
-// is set.
+// is set; then what `filter` leaves out. With `WithDetails`, every result's details are read.
 void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
-                     std::int16_t IgnoreAccessErrors, bool WithHidden = false);
+                     std::int16_t IgnoreAccessErrors, bool WithHidden = false,
+                     const WalkFilter* filter = nullptr, bool WithDetails = false);
 
 }  // namespace namvoro::AAI

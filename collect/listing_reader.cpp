@@ -124,7 +124,8 @@ class SpinningMutex {
 };
 
 // A listing through the one-at-a-time interface of the file system, on the calling thread.
-platform::Listing ReadThrough(platform::FileSystem& files, const std::string& path) {
+platform::Listing ReadThrough(platform::FileSystem& files, const std::string& path,
+                              bool with_details) {
   platform::Listing listing;
   std::string name;
   try {
@@ -145,6 +146,7 @@ platform::Listing ReadThrough(platform::FileSystem& files, const std::string& pa
         listing.entry_failures.emplace_back(listing.size(), e);
       }
       listing.Add(name, attr);
+      if (with_details) listing.details.push_back(files.Details(full));
       name = files.Dir();
     }
   } catch (const platform::PlatformError& e) {
@@ -349,13 +351,17 @@ struct ListingReader::WalkSide {
 };
 
 struct ListingReader::Shared {
-  Shared(platform::ListingFunction lister, std::function<bool(std::string_view)> walks_into,
+  Shared(platform::ListingFunction lister, ListingReader::WalksInto walks_into, bool with_details,
          platform::ThreadStarter& threads)
-      : lister(std::move(lister)), walks_into(std::move(walks_into)), threads(threads) {}
+      : lister(std::move(lister)),
+        walks_into(std::move(walks_into)),
+        with_details(with_details),
+        threads(threads) {}
 
   // Set before the first worker starts and never changed: read without the lock.
   const platform::ListingFunction lister;
-  const std::function<bool(std::string_view)> walks_into;
+  const ListingReader::WalksInto walks_into;
+  const bool with_details;
   platform::ThreadStarter& threads;
 
   // The window's thread never waits long for the lock: a worker that holds it can lose its
@@ -461,12 +467,12 @@ struct ListingReader::Shared {
       const auto result = done.try_emplace(job.path).first;
       result->second.ahead = !job.for_the_walk;
       try {
-        result->second.listing = shared->lister(job.path);
+        result->second.listing = shared->lister(job.path, shared->with_details);
         const platform::Listing& listing = result->second.listing;
         std::vector<std::size_t> subdirs;
         for (std::size_t i = 0; i < listing.size(); ++i) {
           if (listing.attrs[i] >= 0 && (listing.attrs[i] & platform::kDirectory) &&
-              shared->walks_into(listing.Name(i))) {
+              shared->walks_into(job.path, listing.Name(i))) {
             subdirs.push_back(i);
           }
         }
@@ -575,12 +581,12 @@ struct ListingReader::Shared {
   }
 };
 
-ListingReader::ListingReader(platform::FileSystem& files,
-                             std::function<bool(std::string_view)> walks_into)
+ListingReader::ListingReader(platform::FileSystem& files, WalksInto walks_into, bool with_details)
     : files_(files),
+      with_details_(with_details),
       walk_(std::make_unique<WalkSide>()),
       shared_(std::make_shared<Shared>(files.ConcurrentLister(), std::move(walks_into),
-                                       *platform::Current().threads)) {}
+                                       with_details, *platform::Current().threads)) {}
 
 ListingReader::~ListingReader() {
   const Hold hold(shared_->locked);
@@ -593,7 +599,7 @@ ListingReader::~ListingReader() {
 }
 
 platform::Listing ListingReader::Take(const std::string& path) {
-  if (!shared_->lister) return ReadThrough(files_, path);
+  if (!shared_->lister) return ReadThrough(files_, path, with_details_);
   Shared& shared = *shared_;
   WalkSide& walk = *walk_;
   auto found = walk.received.find(path);

@@ -21,9 +21,11 @@ class ListingReader {
   // number of cores.
   static constexpr std::size_t kReadsInFlight = 64;
 
-  // `walks_into` tells which entry names the walk descends into when they are directories;
-  // it runs on the worker threads.
-  ListingReader(platform::FileSystem& files, std::function<bool(std::string_view)> walks_into);
+  // Which entries the walk descends into when they are directories: `walks_into` is asked
+  // with the path of the directory that lists them (ending in the separator) and their name,
+  // on the worker threads. With `with_details`, each listing holds its entries' details.
+  using WalksInto = std::function<bool(std::string_view dir, std::string_view name)>;
+  ListingReader(platform::FileSystem& files, WalksInto walks_into, bool with_details = false);
   // Reads still running are left to finish on their own; their results are dropped.
   ~ListingReader();
   ListingReader(const ListingReader&) = delete;
@@ -43,6 +45,7 @@ class ListingReader {
   struct Shared;
 
   platform::FileSystem& files_;
+  bool with_details_;
   std::unique_ptr<WalkSide> walk_;
   std::shared_ptr<Shared> shared_;
 };

@@ -333,6 +333,17 @@ std::string_view NameList::EntryAfterOrdering(std::size_t k) {
   return Entry(order_[k]);
 }
 
+std::vector<std::size_t> NameList::OrderOfAddition() {
+  std::vector<std::size_t> order(ListCount());
+  if (!sorted_) {
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    return order;
+  }
+  Order();
+  std::copy(order_.data(), order_.data() + order.size(), order.begin());
+  return order;
+}
+
 // Makes the sort keys, sorts runs of entries and merges the runs; ties go to the earlier
 // run, which keeps the order of addition.
 //

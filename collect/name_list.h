@@ -53,6 +53,11 @@ class NameList {
   // it was last read is ordered first, which is long work: it yields to the event loop now and
   // then and so throws WorkStopped when the user stops the work.
   std::string_view EntryAfterOrdering(std::size_t k);
+  // The entries' numbers in order of addition (0-based), in the list's order; orders a sorted
+  // list first, as EntryAfterOrdering does.
+  std::vector<std::size_t> OrderOfAddition();
+  // Memory from where the list's text goes, for a text written elsewhere.
+  std::unique_ptr<platform::TextBuffer> NewTextMemory() const { return new_text_(); }
   // Size of the text of all entries, each followed by its line end.
   std::size_t TextSize() const { return text_size_; }
   // Hands over that text, in the list's order, and empties the list. An unsorted list hands

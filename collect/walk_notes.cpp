@@ -40,7 +40,7 @@ void NotedByReason::Clear() {
 
 bool WalkNotes::Empty() const {
   return dropped.Count() == 0 && unreadable_dirs.Count() == 0 && failed_entries.Count() == 0 &&
-         unshowable_names.Count() == 0 && vanished.Count() == 0;
+         unshowable_names.Count() == 0 && vanished.Count() == 0 && undetailed.Count() == 0;
 }
 
 void WalkNotes::Clear() {
@@ -49,6 +49,7 @@ void WalkNotes::Clear() {
   failed_entries.Clear();
   unshowable_names.Clear();
   vanished.Clear();
+  undetailed.Clear();
 }
 
 WalkNotes& DropNotes() {
@@ -95,6 +96,9 @@ std::string WalkNotesText(const WalkNotes& notes) {
                 "1 Eintrag ist während des Sammelns verschwunden und fehlt in der Liste:",
                 " Einträge sind während des Sammelns verschwunden und fehlen in der Liste:",
                 "Ein anderes Programm hat sie gelöscht, umbenannt oder verschoben.");
+  AppendSection(text, notes.undetailed,
+                "1 Eintrag ließ Größe und Datum nicht lesen; seine Felder bleiben leer:",
+                " Einträge ließen Größe und Datum nicht lesen; ihre Felder bleiben leer:", "");
   return text;
 }
 
@@ -122,6 +126,12 @@ std::string EmptyListText(const DropTally& tally, const WalkNotes& notes) {
       say(one ? "Der gewählte Ordner enthält keine Dateien."
               : "Die gewählten Ordner enthalten keine Dateien.");
     }
+  }
+  if (tally.filtered_out > 0) {
+    why += "\r" + (tally.filtered_out == 1
+                       ? std::string("Die Filter im Format-Dialog haben 1 Eintrag ausgelassen.")
+                       : "Die Filter im Format-Dialog haben " + GroupThousands(tally.filtered_out) +
+                             " Einträge ausgelassen.");
   }
   text += why;
   const std::string lacking = WalkNotesText(notes);

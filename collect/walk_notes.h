@@ -53,6 +53,7 @@ struct WalkNotes {
   NotedByReason failed_entries;   // listed, but their attributes could not be read, by reason
   NotedPaths unshowable_names;    // full paths with escapes (see EscapedName)
   NotedPaths vanished;            // listed, then gone before the walk read or opened it
+  NotedPaths undetailed;          // listed without the size and date the list shows
   bool Empty() const;
   void Clear();
 };
@@ -70,6 +71,7 @@ struct DropTally {
   std::size_t files = 0;  // dropped or found
   std::size_t dirs = 0;   // dropped or found
   std::size_t expanded_dirs = 0;
+  std::size_t filtered_out = 0;  // left out by the user's filters
   bool file_names_only = false;
   bool dir_names_only = false;
 };

@@ -251,7 +251,7 @@ void MainForm::Image1_OLEDragDrop(const platform::DataObject& Data) {
   if (result.text.size != 0) {
     try {
       services.clipboard->Clear();
-      services.clipboard->SetText(std::move(result.text.memory), result.text.size);
+      services.clipboard->SetText(std::move(result.text.memory), result.text.size, result.html);
       services.sound->Beep();
     } catch (const std::bad_alloc&) {
       result.messages = {{kOutOfMemoryText, platform::MsgIcon::kInformation}};

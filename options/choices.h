@@ -24,7 +24,7 @@ inline constexpr int kChoiceCount = 6;
 constexpr Setting ChoiceSetting(Choice choice) {
   return static_cast<Setting>(kFirstChoiceSetting + choice);
 }
-static_assert(kFirstChoiceSetting + kChoiceCount == kSettingCount);
+static_assert(kFirstChoiceSetting + kChoiceCount == kFirstOutputSetting);
 
 // The choices of this run, as loaded and clicked.
 extern std::array<bool, kChoiceCount> ChoiceFlags;

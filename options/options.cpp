@@ -3,6 +3,7 @@
 #include "options/choices.h"
 #include "options/module1.h"
 #include "options/option_table.h"
+#include "options/output.h"
 #include "platform/platform.h"
 #include "settings/store.h"
 #include "shell/placement.h"
@@ -39,6 +40,7 @@ void LoadOptions() {
   const std::string text = ReadSetting(kOptionsSetting);
   for (std::size_t i = 0; i < OptionFlags.size(); ++i) OptionFlags[i] = FlagFromChar(text, i);
   LoadChoices();
+  LoadOutput();
   if (OptionFlags[kAlwaysOnTop] != 0) {
     ORBSAMMLUNG::SetTopmost(*platform::Current().forms.main_form(), -1);
   }

@@ -22,9 +22,11 @@ class Clipboard {
   // Memory for a text that SetText() then puts on the clipboard as it stands: a list of a
   // million names is written once, straight where it goes.
   virtual std::unique_ptr<TextBuffer> NewText() = 0;
-  // Puts the first `size` bytes of `text`, plain text in UTF-8, on the clipboard. The
-  // clipboard stays as it is until then.
-  virtual void SetText(std::unique_ptr<TextBuffer> text, std::size_t size) = 0;
+  // Puts the first `size` bytes of `text`, plain text in UTF-8, on the clipboard, and with
+  // it `html`, the same as HTML, unless that is empty. The clipboard stays as it is until
+  // then.
+  virtual void SetText(std::unique_ptr<TextBuffer> text, std::size_t size,
+                       const std::string& html) = 0;
 };
 
 enum class MsgIcon { kNone, kInformation };

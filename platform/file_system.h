@@ -41,6 +41,15 @@ struct DirIdHash {
   }
 };
 
+// What a list in a format with sizes and dates shows of an entry, read with links followed:
+// a link shows its target's size and date.
+struct EntryDetails {
+  static constexpr std::int64_t kUnknown = -1;
+  std::int64_t size = kUnknown;  // bytes; kUnknown where it could not be read
+  std::int64_t modified = 0;     // last change, seconds since the epoch
+  bool Known() const { return size != kUnknown; }
+};
+
 // One directory's listing read as a whole, with every entry's attributes, so that it can be
 // read on another thread while the walk goes on with the listings before it.
 struct Listing {
@@ -53,6 +62,8 @@ struct Listing {
   std::vector<std::uint32_t> ends;  // where each name ends in `names`
   std::vector<int> attrs;           // each entry's attributes; -1 where reading them failed
   std::vector<std::pair<std::size_t, PlatformError>> entry_failures;  // by entry index
+  // Each entry's details, when they were asked for; otherwise empty.
+  std::vector<EntryDetails> details;
 
   std::size_t size() const { return ends.size(); }
   std::string_view Name(std::size_t i) const {
@@ -66,9 +77,10 @@ struct Listing {
   }
 };
 
-// Reads the whole listing of a directory (its path ending in the separator). It may run on
-// any thread, several at once, and outlive the file system that handed it out.
-using ListingFunction = std::function<Listing(const std::string& path)>;
+// Reads the whole listing of a directory (its path ending in the separator), with each
+// entry's details when `with_details` is set. It may run on any thread, several at once, and
+// outlive the file system that handed it out.
+using ListingFunction = std::function<Listing(const std::string& path, bool with_details)>;
 
 class FileSystem {
  public:
@@ -87,6 +99,9 @@ class FileSystem {
   // Attributes of the entry last returned by Dir(), whose full path is `full_path`; uses the
   // type the listing already gave where it gave one. Throws PlatformError.
   virtual int EntryAttr(const std::string& full_path) = 0;
+  // Size and date of a path, links followed; unknown ones where they cannot be read (or
+  // where the file system cannot tell them).
+  virtual EntryDetails Details(const std::string& /*path*/) { return {}; }
   // Whole listings for reading ahead on other threads; null where the file system can only
   // be listed on the window's thread, through Dir() and EntryAttr().
   virtual ListingFunction ConcurrentLister() { return nullptr; }

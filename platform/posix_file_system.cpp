@@ -47,6 +47,17 @@ int StatAttr(int dirfd, const char* name, bool dot_name) {
   return -1;
 }
 
+// Size and date of `name` in `dirfd`, links followed.
+EntryDetails StatDetails(int dirfd, const char* name) {
+  EntryDetails details;
+  struct stat st;
+  if (fstatat(dirfd, name, &st, 0) == 0) {
+    details.size = static_cast<std::int64_t>(st.st_size);
+    details.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  }
+  return details;
+}
+
 // Opens `path` relative to `at`, also when it is longer than the system lets one call take:
 // then it goes down in pieces of whole components, each below that limit, holding at most
 // two descriptors at a time. Returns -1 with errno set on failure.
@@ -231,11 +242,22 @@ const std::string& PosixFileSystem::Dir() {
   }
 }
 
+EntryDetails PosixFileSystem::Details(const std::string& path) {
+  if (path.size() < PATH_MAX) return StatDetails(AT_FDCWD, path.c_str());
+  const std::size_t slash = path.find_last_not_of(kPathSeparator);
+  const int parent =
+      OpenLong(path.substr(0, path.rfind(kPathSeparator, slash) + 1), O_PATH | O_DIRECTORY);
+  if (parent < 0) return {};
+  const EntryDetails details = StatDetails(parent, BaseName(path).c_str());
+  close(parent);
+  return details;
+}
+
 ListingFunction PosixFileSystem::ConcurrentLister() {
   return &ReadPosixListing;
 }
 
-Listing ReadPosixListing(const std::string& path) {
+Listing ReadPosixListing(const std::string& path, bool with_details) {
   Listing listing;
   const auto fail = [&](int err) {
     listing.failure.emplace(ErrorNumberOf(err), path, ReasonText(err));
@@ -280,6 +302,7 @@ Listing ReadPosixListing(const std::string& path) {
     make_room(listing.names, name_bytes);
     make_room(listing.ends, entries);
     make_room(listing.attrs, entries);
+    if (with_details) make_room(listing.details, entries);
     for (ssize_t at = 0; at < got; at += reinterpret_cast<const dirent64*>(bytes + at)->d_reclen) {
       const dirent64* entry = reinterpret_cast<const dirent64*>(bytes + at);
       const char* name = entry->d_name;
@@ -303,6 +326,7 @@ Listing ReadPosixListing(const std::string& path) {
           attr = AttrFromMode(S_IFREG, dot);
       }
       listing.Add(name, attr);
+      if (with_details) listing.details.push_back(StatDetails(fd, name));
     }
   }
   close(fd);

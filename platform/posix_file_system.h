@@ -20,6 +20,7 @@ class PosixFileSystem final : public FileSystem {
   const std::string& Dir() override;
   DirId ListedDirId() override;
   int EntryAttr(const std::string& full_path) override;
+  EntryDetails Details(const std::string& path) override;
   ListingFunction ConcurrentLister() override;
 
  private:
@@ -36,8 +37,9 @@ class PosixFileSystem final : public FileSystem {
 };
 
 // The whole listing of the directory `path` (ending in the separator), as ListingFunction
-// describes it: entry types from the listing, links and unknown types looked up.
-Listing ReadPosixListing(const std::string& path);
+// describes it: entry types from the listing, links and unknown types looked up, and each
+// entry's details with `with_details`.
+Listing ReadPosixListing(const std::string& path, bool with_details);
 
 // A German reason for the system error `err`, as shown to the user.
 std::string ReasonText(int err);

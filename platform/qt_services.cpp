@@ -43,7 +43,8 @@ std::unique_ptr<TextBuffer> QtClipboard::NewText() {
   return std::make_unique<ByteArrayText>();
 }
 
-void QtClipboard::SetText(std::unique_ptr<TextBuffer> text, std::size_t size) {
+void QtClipboard::SetText(std::unique_ptr<TextBuffer> text, std::size_t size,
+                          const std::string& html) {
   QByteArray bytes;
   if (auto* own = dynamic_cast<ByteArrayText*>(text.get())) {
     bytes = std::move(own->bytes);
@@ -58,6 +59,10 @@ void QtClipboard::SetText(std::unique_ptr<TextBuffer> text, std::size_t size) {
   // the detour through UTF-16 and back. QMimeData shares the bytes, it does not copy them.
   auto* data = new QMimeData;
   data->setData(QStringLiteral("text/plain"), bytes);
+  if (!html.empty()) {
+    data->setData(QStringLiteral("text/html"),
+                  QByteArray(html.data(), static_cast<qsizetype>(html.size())));
+  }
   QGuiApplication::clipboard()->setMimeData(data);
 }
 

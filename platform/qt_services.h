@@ -19,7 +19,8 @@ class QtClipboard final : public Clipboard {
  public:
   void Clear() override;
   std::unique_ptr<TextBuffer> NewText() override;
-  void SetText(std::unique_ptr<TextBuffer> text, std::size_t size) override;
+  void SetText(std::unique_ptr<TextBuffer> text, std::size_t size,
+               const std::string& html) override;
 };
 
 class QtMessageBox final : public MessageBox {

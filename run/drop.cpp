@@ -35,9 +35,25 @@ DropResult Drop::Run(const DropItems& items, const DropProgress& progress) {
   DropNotes().Clear();
   tally_ = DropTally{};
   unshowable_items_.clear();
-  // The whole list has one order, the one chosen when the drop starts.
+  // The whole list has one order and one format, those chosen when the drop starts.
   Module1::ListIndex = On(kSorted) ? 1 : 0;
   CurrentList().SetNaturalOrder(Chosen(kNaturalOrder));
+  output_ = *options_.output;
+  plain_ = PlainList(output_, Chosen(kLinuxLineEnd) ? LineEnd::kLf : LineEnd::kCrLf);
+  with_details_ = NeedsDetails(output_);
+  filter_.reset();
+  if (Filters(output_)) {
+    filter_.emplace(WalkFilter{NamePatterns(output_.include), NamePatterns(output_.exclude),
+                               output_.max_depth});
+  }
+  DropResult result;
+  if (output_.format == ListFormat::kTemplate) {
+    if (std::string fault = TemplateFault(output_.entry_template); !fault.empty()) {
+      result.messages.push_back({fault + kClipboardKept, platform::MsgIcon::kInformation});
+      result.left_out = true;
+      return result;
+    }
+  }
 
   platform::Clock& clock = *platform::Current().clock;
   const platform::Clock::TimePoint started = clock.Now();
@@ -50,14 +66,19 @@ DropResult Drop::Run(const DropItems& items, const DropProgress& progress) {
     progress(NamesSoFar());
   });
 
-  DropResult result;
   std::string failure;  // the message of a drop that ended early, "" when it was stopped
   bool completed = false;
   try {
     Collect(items);
     // The text is taken where the clipboard keeps it; a stop while it is written leaves
     // the list, and the clipboard, as they were.
-    if (CurrentList().ListCount() != 0) result.text = CurrentList().TakeText();
+    if (plain_) {
+      if (CurrentList().ListCount() != 0) result.text = CurrentList().TakeText();
+    } else if (entries_.size() != 0) {
+      WrittenList written = WriteEntries();
+      result.text = std::move(written.text);
+      result.html = std::move(written.html);
+    }
     completed = true;
   } catch (const WorkStopped&) {
   } catch (const platform::PlatformError& e) {
@@ -74,18 +95,56 @@ DropResult Drop::Run(const DropItems& items, const DropProgress& progress) {
   // However the drop ended, what it collected goes back at once, to the system too: after
   // running out of memory is when memory is scarcest.
   CurrentList().Clear();
+  entries_.Clear();
+  items_.clear();
+  items_.shrink_to_fit();
   AAI::FoundFiles.Reset();
   AAI::FoundDirs.Reset();
+  AAI::FoundFileDetails.Release();
+  AAI::FoundDirDetails.Release();
   platform::ReturnFreeMemory();
   if (completed) {
     result.messages = Report(result.text.size != 0);
+    result.left_out = !DropNotes().Empty() || !unshowable_items_.empty();
   } else if (!failure.empty()) {
     result.messages.push_back({std::move(failure), platform::MsgIcon::kInformation});
+    result.left_out = true;
   }
   DropNotes().Clear();
   unshowable_items_.clear();
   unshowable_items_.shrink_to_fit();
   return result;
+}
+
+WrittenList Drop::WriteEntries() {
+  ListLayout layout;
+  layout.output = output_;
+  layout.style = CurrentStyle(false, 0);
+  layout.style.without_extension = Chosen(kWithoutExtension);
+  layout.items = items_;
+  layout.filtered_out = tally_.filtered_out;
+  NameList& list = CurrentList();
+  // A sorted list orders the entries as their lines in the plain list would be ordered.
+  std::vector<std::size_t> order;
+  if (Module1::ListIndex == 1) order = list.OrderOfAddition();
+  list.Clear();
+  return WriteList(entries_, order, layout, [&list] { return list.NewTextMemory(); });
+}
+
+void Drop::AddEntry(std::string_view name, bool is_folder, std::size_t relative_to,
+                    const platform::EntryDetails* details) {
+  // An entry added on its own, not as part of a dropped item, stands for itself.
+  if (items_.empty()) items_.push_back(ListItem{std::string(name), is_folder});
+  platform::EntryDetails read;
+  if (details == nullptr && with_details_) {
+    read = platform::Current().files->Details(std::string(name));
+    if (!read.Known()) DropNotes().undetailed.Add(name);
+  }
+  entries_.Add(ListEntry{name, relative_to, static_cast<std::uint32_t>(items_.size() - 1),
+                         is_folder, details != nullptr ? *details : read});
+  // Only what the order needs: the entry's line in the plain list.
+  if (Module1::ListIndex == 1)
+    CurrentList().AddFormatted(name, CurrentStyle(is_folder, relative_to));
 }
 
 void Drop::Collect(const DropItems& items) {
@@ -98,12 +157,14 @@ void Drop::Collect(const DropItems& items) {
   }
   for (const std::string& name : items.paths) {
     ++tally_.items;
+    items_.push_back(ListItem{name, false});
     std::optional<int> attr;
     if (!platform::ShowableName(name)) {
       unshowable_items_.push_back(name);
     } else if (!(attr = DroppedAttr(name)).has_value()) {
       // Noted, and told after the list is written.
     } else if (*attr & platform::kDirectory) {
+      items_.back().folder = true;
       CollectFolder(name);
     } else {
       ++tally_.files;
@@ -126,7 +187,9 @@ void Drop::CollectFolder(const std::string& name) {
   if (!On(kFileNamesOnly)) AddToList(name, true);
   if (!On(kExpandDirs)) return;
   ++tally_.expanded_dirs;
-  AAI::ExpandDirectory(name, kResetResults, kNoteAccessErrors, Chosen(kHiddenNames));
+  AAI::ExpandDirectory(name, kResetResults, kNoteAccessErrors, Chosen(kHiddenNames),
+                       filter_ ? &*filter_ : nullptr, with_details_);
+  tally_.filtered_out += AAI::FilteredOut;
   tally_.files += AAI::FoundFiles.UBound();
   tally_.dirs += AAI::FoundDirs.UBound();
   // What was found in the folder lies behind its path and one separator.
@@ -172,23 +235,35 @@ std::vector<DropMessage> Drop::Report(bool written) const {
   return messages;
 }
 
-EntryStyle Drop::CurrentStyle(bool is_folder, std::size_t relative_to) const {
+EntryStyle StyleFor(const std::array<std::int16_t, kFlagCount>& flags,
+                    const std::array<bool, kChoiceCount>& choices, bool is_folder,
+                    std::size_t relative_to) {
+  const auto on = [&](int flag) { return flags[static_cast<std::size_t>(flag)] != 0; };
+  const auto chosen = [&](Choice choice) { return choices[static_cast<std::size_t>(choice)]; };
   EntryStyle style;
   // Without the path wins over relative paths.
-  style.path = On(kWithoutPath)         ? PathPart::kName
-               : Chosen(kRelativePaths) ? PathPart::kRelative
+  style.path = on(kWithoutPath)         ? PathPart::kName
+               : chosen(kRelativePaths) ? PathPart::kRelative
                                         : PathPart::kFull;
   style.relative_to = relative_to;
-  style.without_extension = !is_folder && Chosen(kWithoutExtension);
-  style.letter_case = On(kUpperCase)   ? LetterCase::kUpper
-                      : On(kLowerCase) ? LetterCase::kLower
+  style.without_extension = !is_folder && chosen(kWithoutExtension);
+  style.letter_case = on(kUpperCase)   ? LetterCase::kUpper
+                      : on(kLowerCase) ? LetterCase::kLower
                                        : LetterCase::kKept;
-  style.shell_quoting = Chosen(kShellQuoting);
-  style.line_end = Chosen(kLinuxLineEnd) ? LineEnd::kLf : LineEnd::kCrLf;
+  style.shell_quoting = chosen(kShellQuoting);
+  style.line_end = chosen(kLinuxLineEnd) ? LineEnd::kLf : LineEnd::kCrLf;
   return style;
 }
 
+EntryStyle Drop::CurrentStyle(bool is_folder, std::size_t relative_to) const {
+  return StyleFor(*options_.flags, *options_.choices, is_folder, relative_to);
+}
+
 void Drop::AddToList(std::string_view name, bool is_folder, std::size_t relative_to) {
+  if (!plain_) {
+    AddEntry(name, is_folder, relative_to, nullptr);
+    return;
+  }
   CurrentList().AddFormatted(name, CurrentStyle(is_folder, relative_to));
 }
 
@@ -196,6 +271,17 @@ void Drop::AddAllToList(const PathArray& found, bool are_folders, std::size_t re
   // Each upper bound is read once; a long run of names yields now and then, so the window
   // keeps answering, and options clicked meanwhile apply to the names that follow.
   const std::size_t count = found.UBound();
+  if (!plain_) {
+    const RawVector<platform::EntryDetails>& details =
+        are_folders ? AAI::FoundDirDetails : AAI::FoundFileDetails;
+    const platform::EntryDetails none;
+    for (std::size_t k = 1; k <= count; ++k) {
+      AddEntry(found[k], are_folders, relative_to,
+               k - 1 < details.size() ? &details[k - 1] : &none);
+      if (k % kNamesBetweenYields == 0) DoEvents();
+    }
+    return;
+  }
   EntryStyle style = CurrentStyle(are_folders, relative_to);
   NameList& list = CurrentList();
   for (std::size_t k = 1; k <= count; ++k) {
@@ -208,7 +294,8 @@ void Drop::AddAllToList(const PathArray& found, bool are_folders, std::size_t re
 }
 
 std::size_t Drop::NamesSoFar() const {
-  return CurrentList().ListCount() + (On(kDirNamesOnly) ? 0 : AAI::FoundFiles.UBound()) +
+  return (plain_ ? CurrentList().ListCount() : entries_.size()) +
+         (On(kDirNamesOnly) ? 0 : AAI::FoundFiles.UBound()) +
          (On(kFileNamesOnly) ? 0 : AAI::FoundDirs.UBound());
 }
 

@@ -13,12 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "collect/aai.h"
 #include "collect/entry_format.h"
 #include "collect/name_list.h"
 #include "collect/path_array.h"
 #include "collect/walk_notes.h"
+#include "format/list_writer.h"
 #include "options/choices.h"
 #include "options/module1.h"
+#include "options/output.h"
 #include "platform/desktop.h"
 
 namespace namvoro {
@@ -35,6 +38,8 @@ struct DropItems {
 struct DropOptions {
   const std::array<std::int16_t, kFlagCount>* flags = &Module1::OptionFlags;
   const std::array<bool, kChoiceCount>* choices = &ChoiceFlags;
+  // Read once, as the drop starts: a list has one format.
+  const OutputChoices* output = &Output;
 };
 
 // The message of a drop that ran out of memory.
@@ -50,8 +55,14 @@ struct DropResult {
   // The list's text in the memory the list was written in; size 0 when the list has no line
   // or the drop ended early, and then the clipboard keeps what it holds.
   NameList::Text text;
+  // The same list as HTML, for programs that paste a table as one; "" for other formats.
+  std::string html;
   // What to tell the user once the text is written, in this order.
   std::vector<DropMessage> messages;
+  // Whether anything the user gave or the walk met was left out of the list or its fields
+  // (what the messages tell), other than by the user's options and filters; also when the
+  // drop failed.
+  bool left_out = false;
 };
 
 // Progress of a long drop: after kProgressAfter, and then every kProgressEvery, at a yield,
@@ -59,6 +70,11 @@ struct DropResult {
 inline constexpr std::chrono::milliseconds kProgressAfter{500};
 inline constexpr std::chrono::milliseconds kProgressEvery{250};
 using DropProgress = std::function<void(std::size_t names)>;
+
+// How the options `flags` and `choices` format a name (see Drop::AddToList).
+EntryStyle StyleFor(const std::array<std::int16_t, kFlagCount>& flags,
+                    const std::array<bool, kChoiceCount>& choices, bool is_folder,
+                    std::size_t relative_to);
 
 // One drop into the list pair `lists` (Liste: member 0 in order of addition, member 1
 // sorted), the member chosen by the sorting flag as the drop starts (ListIndex).
@@ -95,11 +111,24 @@ class Drop {
   std::optional<int> DroppedAttr(const std::string& name);
   // The messages after a drop that ran to its end.
   std::vector<DropMessage> Report(bool written) const;
+  // Adds an entry of a list in another format; `details` for one found by the walk.
+  void AddEntry(std::string_view name, bool is_folder, std::size_t relative_to,
+                const platform::EntryDetails* details);
+  // Writes the list in its format, in the list's order.
+  WrittenList WriteEntries();
 
   std::array<NameList, 2>& lists_;
   DropOptions options_;
   DropTally tally_;
   std::vector<std::string> unshowable_items_;
+  // How this drop writes its list, fixed as it starts.
+  OutputChoices output_;
+  bool plain_ = true;          // the plain list, written as it is collected
+  bool with_details_ = false;  // sizes and dates read for every entry
+  std::optional<WalkFilter> filter_;
+  // A list in another format: its entries, and the dropped item that is being collected.
+  ListEntries entries_;
+  std::vector<ListItem> items_;
 };
 
 }  // namespace namvoro

@@ -12,6 +12,7 @@ enum class SettingKind {
   kOptionString,  // one digit per option flag, in flag order
   kCoordinate,    // a window corner in twips, a single-precision number as text
   kSwitch,        // one of two texts: off (the default) or on
+  kText,          // any text the user wrote or chose
 };
 
 struct SettingKey {
@@ -32,9 +33,20 @@ enum Setting : int {
   kHiddenNamesSetting,
   kWithoutExtensionSetting,
   kShellQuotingSetting,
+  // How the list is written, and which entries the walk leaves out (options/output.h).
+  kFormatSetting,
+  kTemplateSetting,
+  kTemplateHeaderSetting,
+  kTemplateFooterSetting,
+  kSeparatorSetting,
+  kSummarySetting,
+  kIncludeSetting,
+  kExcludeSetting,
+  kMaxDepthSetting,
 };
-inline constexpr int kSettingCount = 9;
+inline constexpr int kSettingCount = 18;
 inline constexpr int kFirstChoiceSetting = kNaturalOrderSetting;
+inline constexpr int kFirstOutputSetting = kFormatSetting;
 
 inline constexpr std::array<SettingKey, kSettingCount> kSettings{{
     {"Options", SettingKind::kOptionString, "01010101000110", nullptr},
@@ -46,6 +58,17 @@ inline constexpr std::array<SettingKey, kSettingCount> kSettings{{
     {"HiddenNames", SettingKind::kSwitch, "0", "1"},
     {"WithoutExtension", SettingKind::kSwitch, "0", "1"},
     {"ShellQuoting", SettingKind::kSwitch, "0", "1"},
+    {"Format", SettingKind::kText, "list", nullptr},
+    {"Template", SettingKind::kText, "{path}", nullptr},
+    {"TemplateHeader", SettingKind::kText, "", nullptr},
+    {"TemplateFooter", SettingKind::kText, "", nullptr},
+    // Empty: the line end the line-break choice gives.
+    {"Separator", SettingKind::kText, "", nullptr},
+    {"Summary", SettingKind::kSwitch, "0", "1"},
+    {"Include", SettingKind::kText, "", nullptr},
+    {"Exclude", SettingKind::kText, "", nullptr},
+    // 0: no limit.
+    {"MaxDepth", SettingKind::kText, "0", nullptr},
 }};
 
 constexpr const SettingKey& Key(Setting setting) {

@@ -10,10 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/local_zone.h"
 #include "tests/support/locales.h"
 
 namespace namvoro {
 namespace {
+
+using testing::LocalZone;
 
 TEST(TextPieces, CsvFieldQuotesOnlyWhatWouldSplitIt) {
   const struct {
@@ -101,29 +104,6 @@ TEST(TextPieces, HumanSizeRoundsHalfUpAndCarriesIntoTheNextUnit) {
   };
   for (const auto& c : cases) EXPECT_EQ(HumanSize(c.bytes), c.text) << c.bytes;
 }
-
-// The time zone TZ names while the object lives; the one before afterwards.
-class LocalZone {
- public:
-  explicit LocalZone(const char* zone) {
-    if (const char* before = std::getenv("TZ")) before_ = before;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~LocalZone() {
-    if (before_) {
-      setenv("TZ", before_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  LocalZone(const LocalZone&) = delete;
-  LocalZone& operator=(const LocalZone&) = delete;
-
- private:
-  std::optional<std::string> before_;
-};
 
 constexpr std::time_t kWinter = 1705309507;  // Monday 2024-01-15 09:05:07 UTC
 constexpr std::time_t kSummer = 1721030707;  // Monday 2024-07-15 08:05:07 UTC

@@ -138,10 +138,12 @@ FakeFileSystem::~FakeFileSystem() {
 
 platform::ListingFunction FakeFileSystem::ConcurrentLister() {
   if (delay_.count() == 0) return nullptr;
-  return [this](const std::string& path) { return SlowListing(path); };
+  return [this](const std::string& path, bool with_details) {
+    return SlowListing(path, with_details);
+  };
 }
 
-platform::Listing FakeFileSystem::SlowListing(const std::string& path) {
+platform::Listing FakeFileSystem::SlowListing(const std::string& path, bool with_details) {
   {
     std::unique_lock lock(mutex_);
     most_reads_at_once_ = std::max(most_reads_at_once_.load(), ++reads_now_);
@@ -165,6 +167,7 @@ platform::Listing FakeFileSystem::SlowListing(const std::string& path) {
         listing.entry_failures.emplace_back(listing.size(), e);
       }
       listing.Add(name, attr);
+      if (with_details) listing.details.push_back(Details(path + name));
     }
     if (node.read_error.number != 0) Fail(node.read_error.number, path, node.read_error.err);
   } catch (const platform::PlatformError& e) {
@@ -182,6 +185,16 @@ platform::DirId FakeFileSystem::ListedDirId() {
 int FakeFileSystem::EntryAttr(const std::string& full_path) {
   if (before_entry_attr) before_entry_attr(full_path);
   return GetAttr(full_path);
+}
+
+platform::EntryDetails FakeFileSystem::Details(const std::string& path) {
+  try {
+    const Node& node = Resolve(path);
+    if (node.details_fail) return {};
+    return platform::EntryDetails{node.size, node.modified};
+  } catch (const platform::PlatformError&) {
+    return {};
+  }
 }
 
 FakePlatform::FakePlatform() : previous_(platform::Current()) {

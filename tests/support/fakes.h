@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -38,6 +39,13 @@ class FakeFileSystem final : public platform::FileSystem {
   void FailReading(const std::string& path, int number, int err = 0) {
     nodes_.at(path).read_error = {number, err};
   }
+  // The size and date the node's details read as (0 and 0 until set), or that they cannot be
+  // read.
+  void SetDetails(const std::string& path, std::int64_t size, std::int64_t modified) {
+    nodes_.at(path).size = size;
+    nodes_.at(path).modified = modified;
+  }
+  void FailDetails(const std::string& path) { nodes_.at(path).details_fail = true; }
   // Deletes a node; listings that already hold its name still yield it.
   void Remove(const std::string& path) { nodes_.erase(path); }
   // Called before each attribute read of a listed entry, with its full path.
@@ -59,10 +67,11 @@ class FakeFileSystem final : public platform::FileSystem {
   const std::string& Dir() override;
   platform::DirId ListedDirId() override;
   int EntryAttr(const std::string& full_path) override;
+  platform::EntryDetails Details(const std::string& path) override;
   platform::ListingFunction ConcurrentLister() override;
 
  private:
-  platform::Listing SlowListing(const std::string& path);
+  platform::Listing SlowListing(const std::string& path, bool with_details);
 
   struct Failure {
     int number = 0;  // none
@@ -76,6 +85,9 @@ class FakeFileSystem final : public platform::FileSystem {
     Failure list_error;
     std::uint64_t inode = 0;
     Failure read_error;
+    std::int64_t size = 0;
+    std::int64_t modified = 0;
+    bool details_fail = false;
   };
   void Add(const std::string& path, Node node);
   const Node& Find(const std::string& path) const;
@@ -104,12 +116,15 @@ class RecordingClipboard final : public platform::Clipboard {
   std::unique_ptr<platform::TextBuffer> NewText() override {
     return std::make_unique<platform::HeapTextBuffer>();
   }
-  void SetText(std::unique_ptr<platform::TextBuffer> memory, std::size_t size) override {
+  void SetText(std::unique_ptr<platform::TextBuffer> memory, std::size_t size,
+               const std::string& html_text) override {
     operations.push_back("set");
+    html = html_text;
     text.assign(memory->Data(), size);
   }
   std::vector<std::string> operations;
   std::string text;
+  std::string html;
 };
 
 struct Message {

@@ -1,0 +1,85 @@
+// Writes a list in the format the user chose (see list_format.h): from the entries a drop
+// collected, in the list's order, to the text for the clipboard, and for a table the same as
+// HTML.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "collect/entry_format.h"
+#include "collect/name_list.h"
+#include "collect/path_array.h"
+#include "format/list_format.h"
+#include "platform/file_system.h"
+
+namespace namvoro {
+
+// One entry of a list: a full path, and what the formats show of it.
+struct ListEntry {
+  std::string_view path;
+  // As EntryStyle::relative_to: the bytes of the dropped folder and its separator, 0 for a
+  // dropped item itself.
+  std::size_t relative_to = 0;
+  // The dropped item the entry was found in, or is (an index into ListLayout::items).
+  std::uint32_t item = 0;
+  bool folder = false;
+  platform::EntryDetails details;
+};
+
+// The entries of a drop in the order they were added, with their paths in one buffer.
+class ListEntries {
+ public:
+  void Add(const ListEntry& entry);
+  std::size_t size() const { return records_.size(); }
+  ListEntry operator[](std::size_t i) const;
+  // Empties the collection and gives its memory back.
+  void Clear();
+
+ private:
+  struct Record {
+    std::size_t relative_to;
+    std::uint32_t item;
+    bool folder;
+    platform::EntryDetails details;
+  };
+  PathArray paths_;
+  RawVector<Record> records_;
+};
+
+// A dropped item, for the formats that draw each one's tree.
+struct ListItem {
+  std::string path;
+  bool folder = false;
+};
+
+// Everything about a list but its entries.
+struct ListLayout {
+  OutputChoices output;
+  // How names and paths are written: path part, extension, letter case, shell quoting (only
+  // in a plain list and in a template's names and paths), line end. relative_to is each
+  // entry's own.
+  EntryStyle style;
+  std::vector<ListItem> items;   // in the order dropped
+  std::size_t filtered_out = 0;  // entries the filters left out, for the summary
+};
+
+struct WrittenList {
+  NameList::Text text;
+  std::string html;  // the same list as an HTML table, for a table; "" otherwise
+};
+
+// Writes `entries` in the order `order` gives (indices into entries; all of them, each once),
+// or in order of addition when `order` is empty, into memory from `new_text`. Long lists
+// yield to the event loop now and then (and so throw WorkStopped when the user stops).
+WrittenList WriteList(const ListEntries& entries, const std::vector<std::size_t>& order,
+                      const ListLayout& layout, const NameList::NewText& new_text);
+
+// The summary line's words: "12 Ordner, 345 Dateien, 6,7 GB", and how many entries the
+// filters left out when they left out any.
+std::string SummaryText(std::size_t folders, std::size_t files, std::uint64_t bytes,
+                        std::size_t filtered_out);
+
+}  // namespace namvoro
