@@ -53,8 +53,7 @@ struct Walk {
 
 // Whether the walk enters a directory at `depth` levels below the dropped folder.
 bool Enters(const WalkFilter* filter, std::size_t depth) {
-  return filter == nullptr || filter->max_depth <= 0 ||
-         depth < static_cast<std::size_t>(filter->max_depth);
+  return filter == nullptr || filter->Enters(depth);
 }
 
 void AddFound(PathArray& found, RawVector<platform::EntryDetails>& details, const std::string& full,
@@ -116,7 +115,7 @@ bool ListDirectory(const std::string& path, const std::string& dir,
         } else if (e.Number() != platform::kErrPathFileAccess || walk.ignore_access_errors == 0) {
           DropNotes().failed_entries.Add(e.Reason(), full);
         }
-      } else if (filter != nullptr && filter->exclude.Matches(name)) {
+      } else if (filter != nullptr && filter->LeavesOut(name, (attr & platform::kDirectory) != 0)) {
         ++FilteredOut;
       } else if (attr & platform::kDirectory) {
         if (enters_below) {
@@ -124,8 +123,6 @@ bool ListDirectory(const std::string& path, const std::string& dir,
           walk.pending_depth.push_back(static_cast<std::uint32_t>(depth + 1));
         }
         AddFound(FoundDirs, FoundDirDetails, full, listing, i, walk.with_details);
-      } else if (filter != nullptr && !filter->include.Empty() && !filter->include.Matches(name)) {
-        ++FilteredOut;
       } else {
         AddFound(FoundFiles, FoundFileDetails, full, listing, i, walk.with_details);
       }
@@ -164,7 +161,7 @@ void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
       [WithHidden, filter, root_length](std::string_view dir, std::string_view name) {
         if (Hidden(name, WithHidden) || !platform::ShowableName(name)) return false;
         if (filter == nullptr) return true;
-        if (filter->exclude.Matches(name)) return false;
+        if (filter->LeavesOut(name, true)) return false;
         const std::size_t depth = dir.size() <= root_length
                                       ? 0
                                       : static_cast<std::size_t>(std::count(

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "collect/name_filter.h"
 #include "collect/path_array.h"
@@ -18,6 +19,15 @@ struct WalkFilter {
   // Levels below the dropped folder that are listed: 1 lists its own entries only; 0 has no
   // limit.
   int max_depth = 0;
+
+  // Whether a file or folder of this name is left out.
+  bool LeavesOut(std::string_view name, bool folder) const {
+    return exclude.Matches(name) || (!folder && !include.Empty() && !include.Matches(name));
+  }
+  // Whether the walk enters a folder `depth` levels below the dropped folder.
+  bool Enters(std::size_t depth) const {
+    return max_depth <= 0 || depth < static_cast<std::size_t>(max_depth);
+  }
 };
 
 }  // namespace namvoro

@@ -43,7 +43,7 @@ struct Found {
 void WalkSample(bool with_hidden, const std::optional<WalkFilter>& filter,
                 std::vector<Found>& files, std::vector<Found>& folders, std::size_t& filtered_out) {
   const std::string root = std::string(kSampleFolder) + "/";
-  std::vector<std::pair<std::string, int>> pending{{"", 0}};  // below the root, and depth
+  std::vector<std::pair<std::string, std::size_t>> pending{{"", 0}};  // below the root, and depth
   while (!pending.empty()) {
     const auto [dir, depth] = pending.back();
     pending.pop_back();
@@ -56,15 +56,12 @@ void WalkSample(bool with_hidden, const std::optional<WalkFilter>& filter,
       const std::string_view name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
       if (!with_hidden && name.front() == '.') continue;
       const platform::EntryDetails details{entry.size, entry.modified};
-      if (filter && filter->exclude.Matches(name)) {
+      if (filter && filter->LeavesOut(name, entry.folder)) {
         ++filtered_out;
       } else if (entry.folder) {
-        if (!filter || filter->max_depth <= 0 || depth + 1 < filter->max_depth) {
+        if (!filter || filter->Enters(depth + 1))
           pending.emplace_back(std::string(path), depth + 1);
-        }
         folders.push_back({root + std::string(path), true, details});
-      } else if (filter && !filter->include.Empty() && !filter->include.Matches(name)) {
-        ++filtered_out;
       } else {
         files.push_back({root + std::string(path), false, details});
       }
