@@ -8,7 +8,10 @@
 #include <QRadioButton>
 
 #include "forms/accessibility.h"
+#include "forms/button_row.h"
+#include "forms/command_button.h"
 #include "forms/form_font.h"
+#include "forms/format_form.h"
 #include "forms/main_form.h"
 #include "options/options.h"
 #include "platform/qt_services.h"
@@ -23,6 +26,10 @@ QPointer<OptionForm> g_loaded;
 QRect PlaceRect(const Place& p) {
   return platform::TwipsRect(p.left, p.top, p.width, p.height);
 }
+
+// The button that opens the format dialog, in the choice frame beside "Für die &Shell
+// quotieren", whose caption ends well before it; relative to that frame.
+constexpr ChoiceSpec kFormatButton{"&Format…", {2580, 1335, 1995, 330}};
 
 }  // namespace
 
@@ -72,6 +79,11 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
     connect(button, &QRadioButton::clicked, this, [this, index] { Opt_Click(index); });
   }
   MakeChoices(frame_font, button_font);
+  const Place& frame = kChoiceFrame.place;
+  const Place& place = kFormatButton.place;
+  AddButton<CommandButton>(
+      this, Btn, &OptionForm::Btn_Click, 0, QString::fromUtf8(kFormatButton.caption),
+      PlaceRect({frame.left + place.left, frame.top + place.top, place.width, place.height}));
   NameButtonsForAccessibility(this);
   // The frames take no focus, so the keyboard order is that of the buttons alone; a frame
   // put into the order would drag its buttons along.
@@ -85,6 +97,7 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
     if (index == kLinuxLineEnd) append(WindowsLineEnd);
     append(ChoiceButton[static_cast<std::size_t>(index)]);
   }
+  append(Btn[0]);
 }
 
 void OptionForm::MakeChoices(const QFont& frame_font, const QFont& button_font) {
@@ -143,6 +156,12 @@ void OptionForm::Choice_Click(int index, bool on) {
   } catch (const platform::PlatformError& e) {
     if (MainForm* main_form = MainForm::Instance()) main_form->ReportSettingsError(e);
   }
+}
+
+void OptionForm::Btn_Click(std::int16_t Index) {
+  if (Index != 0) return;
+  // Modal over this dialog; it stores every change itself, and goes when it is closed.
+  (new FormatForm(this))->open();
 }
 
 void OptionForm::SetChoiceValue(int index, bool value) {

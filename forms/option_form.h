@@ -12,6 +12,7 @@ class QAbstractButton;
 class QFont;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 
 namespace namvoro {
@@ -31,6 +32,7 @@ class OptionForm : public QDialog, public WidgetWindow, public platform::OptionD
   void Form_Load();
   void Opt_Click(std::int16_t Index);
   void Choice_Click(int index, bool on);
+  void Btn_Click(std::int16_t Index);
 
   bool OptValue(int index) override;
   void SetOptValue(int index, bool value) override;
@@ -44,6 +46,8 @@ class OptionForm : public QDialog, public WidgetWindow, public platform::OptionD
   std::array<QAbstractButton*, kChoiceCount> ChoiceButton{};
   QRadioButton* WindowsLineEnd = nullptr;
   QLabel* LineEndLabel = nullptr;
+  // 0: "&Format…", which opens the format dialog over this one.
+  std::array<QPushButton*, 1> Btn{};
 
  private:
   OptionForm();
