@@ -4,17 +4,31 @@
 # `find T`, peak memory per entry, and the longest time the window waited for the event
 # loop (in all, and the program's own part without the pauses of the whole machine, which
 # only root can tell apart). Warm cache first; then, when run as root, cold: the page cache is dropped before each
-# cold run.
+# cold run. Warm, it also times the command line's --print in the list, table and tree formats
+# against find -printf and tree, each writing into a pipe, with hidden names included.
 #   bench/run.sh [runs]        (default 5; trees are kept in $BENCH_DIR, default /tmp/namvoro-bench)
+# $BENCH_BUILD names another build folder than build/default, configured with the default preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-5}"
 dir="${BENCH_DIR:-/tmp/namvoro-bench}"
-scripts/setup.sh bfs fd-find
-scripts/build.sh default >/dev/null
-bin=build/default
+scripts/setup.sh bfs fd-find tree
+bin="${BENCH_BUILD:-build/default}"
+if [ "$bin" = build/default ]; then
+  scripts/build.sh default >/dev/null
+else
+  cmake --preset default -B "$bin" >/dev/null
+  cmake --build "$bin" >/dev/null
+fi
 mkdir -p "$dir"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+# The settings --print reads: the bench's own, with hidden names included, as find and tree -a
+# list them.
+print_config=$(mktemp -d)
+trap 'rm -rf "$print_config"' EXIT
+mkdir -p "$print_config/Vostrand Software"
+printf '[General]\nHiddenNames=1\n' >"$print_config/Vostrand Software/Namvoro!.ini"
+print="env XDG_CONFIG_HOME=$print_config $bin/namvoro --print"
 
 cold=1
 if [ "$(id -u)" -ne 0 ] || ! (sync && echo 3 >/proc/sys/vm/drop_caches) 2>/dev/null; then
@@ -66,6 +80,24 @@ for size in 100000 1000000; do
   names+=(choices)
   label[choices]="pipeline: sorted, every further choice on"
   command[choices]="$bin/bench_drop $tree 01100011000110 /dev/null NaturalOrder=1 LineBreak=LF RelativePaths=1 HiddenNames=1 WithoutExtension=1 ShellQuoting=1"
+  # The command line's list into a pipe, beside the tools that write the same into one: full
+  # paths, files and folders, folders expanded.
+  names+=(find_pipe print_list find_table print_table)
+  label[find_pipe]="find T | cat"
+  command[find_pipe]="sh -c 'find $tree | cat >/dev/null'"
+  label[print_list]="namvoro --print, unsorted | cat"
+  command[print_list]="sh -c '$print --options=10100011000110 $tree | cat >/dev/null'"
+  label[find_table]="find T -printf '%p\\t%s\\t%T@\\n' | cat"
+  command[find_table]="sh -c 'find $tree -printf \"%p\\t%s\\t%T@\\n\" | cat >/dev/null'"
+  label[print_table]="namvoro --print --format=table, unsorted | cat"
+  command[print_table]="sh -c '$print --format=table --options=10100011000110 $tree | cat >/dev/null'"
+  if command -v tree >/dev/null; then
+    names+=(tree_a print_tree)
+    label[tree_a]="tree -a --noreport T | cat"
+    command[tree_a]="sh -c 'tree -a --noreport $tree | cat >/dev/null'"
+    label[print_tree]="namvoro --print --format=tree, sorted | cat"
+    command[print_tree]="sh -c '$print --format=tree --options=01100011000110 $tree | cat >/dev/null'"
+  fi
 
   for mode in warm cold; do
     [ "$mode" = cold ] && [ "$cold" -eq 0 ] && continue
@@ -105,9 +137,10 @@ for size in 100000 1000000; do
 
     base=$(printf '%s' "${times[find]}" | median)
     echo "== $tree: $entries entries, $mode cache, $runs runs each, medians"
-    declare -A ratio per_entry
+    declare -A ratio per_entry med
     for name in "${run_names[@]}"; do
       m=$(printf '%s' "${times[$name]}" | median)
+      med[$name]=$m
       ratio[$name]=$(awk -v m="$m" -v b="$base" 'BEGIN { printf "%.2f", m / b }')
       per_entry[$name]=$(awk -v k="${memory[$name]}" -v n="$entries" 'BEGIN { printf "%.0f", k * 1024 / n }')
       LABEL="${label[$name]}" awk -v m="$m" -v r="${ratio[$name]}" -v k="${memory[$name]}" \
@@ -134,6 +167,20 @@ for size in 100000 1000000; do
         check "sorted with every choice at most 2.5 x find (${ratio[choices]})" "${ratio[choices]} <= 2.5"
         check "at most 350 bytes/entry with every choice (${per_entry[choices]})" \
           "${per_entry[choices]} <= 350"
+        # The command line against the tool that writes the same, both into a pipe.
+        against() { awk -v a="${med[$1]}" -v b="${med[$2]}" 'BEGIN { printf "%.2f", a / b }'; }
+        r=$(against print_list find_pipe)
+        check "--print unsorted at most 0.8 x find T | cat ($r; ${ratio[print_list]} x find T)" \
+          "$r <= 0.8"
+        r=$(against print_table find_table)
+        check "--print --format=table unsorted at most 0.5 x find T -printf '%p\\t%s\\t%T@\\n' ($r)" \
+          "$r <= 0.5"
+        if [ -n "${med[tree_a]:-}" ]; then
+          r=$(against print_tree tree_a)
+          check "--print --format=tree sorted at most 0.3 x tree -a --noreport T ($r)" "$r <= 0.3"
+        else
+          echo "  goal missed: --print --format=tree sorted at most 0.3 x tree -a (tree is not installed)"
+        fi
       else
         check "cold unsorted at most 0.4 x cold find (${ratio[full]})" "${ratio[full]} <= 0.4"
         [ -n "${ratio[fd_j8]:-}" ] &&
@@ -141,7 +188,7 @@ for size in 100000 1000000; do
             "${ratio[full]} < ${ratio[fd_j8]}"
       fi
     fi
-    unset times memory ratio per_entry
+    unset times memory ratio per_entry med
   done
   unset label command
 done
