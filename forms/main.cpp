@@ -13,9 +13,11 @@
 #include "platform/posix_file_system.h"
 #include "platform/qt_services.h"
 #include "platform/qt_signals.h"
+#include "platform/qt_system.h"
 #include "platform/window_system.h"
 #include "program/program.h"
 #include "run/command_line.h"
+#include "run/print_mode.h"
 
 namespace {
 
@@ -61,6 +63,14 @@ int main(int argc, char* argv[]) {
     std::fputs(command_line.out.c_str(), stdout);
     std::fputs(command_line.err.c_str(), stderr);
     return command_line.exit_status;
+  }
+  // The list on standard output needs no application object: the settings store and the
+  // system queries read files, and the walk is the program's own.
+  if (command_line.print) {
+    namvoro::platform::PosixFileSystem files;
+    namvoro::platform::QtSettingsStore settings;
+    namvoro::platform::QtSystem system;
+    return namvoro::RunPrintMode(command_line, files, settings, system);
   }
   if (!HasDisplay(command_line)) {
     std::fputs(

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's command line as a user meets it, with no display at all: --help and
-# --version answer with status 0 and open nothing, an unknown option is refused with status 2
-# and a German message, and a start without a display says so instead of hanging.
+# --version answer with status 0 and open nothing, an unknown option and --print without a file
+# are refused with status 2 and a German message, and a start without a display says so
+# instead of hanging. tests/print_check.sh runs --print itself.
 # Usage: tests/command_line_check.sh PROGRAM VERSION
 set -uo pipefail
 program="$1" version="$2"
@@ -22,7 +23,7 @@ fail() {
 
 run --help; status=$?
 [ "$status" -eq 0 ] && [ ! -s "$err" ] && head -n 1 "$out" | grep -qxF 'Aufruf: namvoro [QT-OPTION ...] [--] [DATEI ...]' &&
-  grep -q -- '-v, --version' "$out" || fail "--help (status $status)"
+  grep -q -- '-v, --version' "$out" && grep -q -- '^  --print ' "$out" || fail "--help (status $status)"
 
 run --version; status=$?
 [ "$status" -eq 0 ] && [ ! -s "$err" ] && head -n 1 "$out" | grep -qxF "Namvoro! $version" &&
@@ -33,8 +34,13 @@ run --gibt-es-nicht; status=$?
   head -n 1 "$err" | grep -qxF 'namvoro: unbekannte Option „--gibt-es-nicht“.' ||
   fail "an unknown option (status $status)"
 
+run --print; status=$?
+[ "$status" -eq 2 ] && [ ! -s "$out" ] &&
+  head -n 1 "$err" | grep -qxF 'namvoro: „--print“ braucht mindestens eine Datei oder ein Verzeichnis.' ||
+  fail "--print without a file (status $status)"
+
 run; status=$?
 [ "$status" -eq 2 ] && grep -q 'keine Anzeige gesetzt' "$err" || fail "a start without a display (status $status)"
 
-[ "$failed" -eq 0 ] && echo "command line of $program: --help, --version, an unknown option and no display answered"
+[ "$failed" -eq 0 ] && echo "command line of $program: --help, --version, an unknown option, --print without a file and no display answered"
 exit "$failed"
