@@ -6,6 +6,7 @@
 #include <new>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace namvoro {
 
@@ -52,6 +53,11 @@ class RawVector {
     size_ += n;
   }
   void Resize(std::size_t n) { size_ = n; }  // only to shrink
+  void Swap(RawVector& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+  }
   // Empties the array and gives its memory back.
   void Release() {
     std::free(data_);
@@ -99,6 +105,10 @@ class PathArray {
     if (UBound() == 0) return;
     ends_.Resize(ends_.size() - 1);
     text_.Resize(ends_.back());
+  }
+  void Swap(PathArray& other) noexcept {
+    text_.Swap(other.text_);
+    ends_.Swap(other.ends_);
   }
   // All texts one after the other.
   std::string_view Text() const { return std::string_view(text_.data(), text_.size()); }

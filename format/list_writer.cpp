@@ -1,6 +1,7 @@
 #include "format/list_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -14,18 +15,52 @@
 namespace namvoro {
 
 void ListEntries::Add(const ListEntry& entry) {
-  paths_.Append(entry.path);
-  records_.push_back(Record{entry.relative_to, entry.item, entry.folder, entry.details});
+  // Entries added one by one that are alike share a run.
+  if (runs_.empty() || runs_.back()->taken || runs_.back()->relative_to != entry.relative_to ||
+      runs_.back()->item != entry.item || runs_.back()->folder != entry.folder) {
+    auto run = std::make_unique<Run>();
+    run->first = size_;
+    run->relative_to = entry.relative_to;
+    run->item = entry.item;
+    run->folder = entry.folder;
+    runs_.push_back(std::move(run));
+  }
+  Run& run = *runs_.back();
+  run.paths.Append(entry.path);
+  run.details.push_back(entry.details);
+  ++size_;
+}
+
+void ListEntries::Take(PathArray& paths, RawVector<platform::EntryDetails>& details, bool folder,
+                       std::size_t relative_to, std::uint32_t item) {
+  if (paths.UBound() == 0) return;
+  auto run = std::make_unique<Run>();
+  run->first = size_;
+  run->relative_to = relative_to;
+  run->item = item;
+  run->folder = folder;
+  run->taken = true;
+  run->paths.Swap(paths);
+  run->details.Swap(details);
+  size_ += run->paths.UBound();
+  runs_.push_back(std::move(run));
+  paths.Reset();
+  details.Release();
 }
 
 ListEntry ListEntries::operator[](std::size_t i) const {
-  const Record& record = records_[i];
-  return ListEntry{paths_[i + 1], record.relative_to, record.item, record.folder, record.details};
+  const auto after = std::upper_bound(
+      runs_.begin(), runs_.end(), i, [](std::size_t n, const auto& run) { return n < run->first; });
+  const Run& run = **(after - 1);
+  const std::size_t k = i - run.first;
+  return ListEntry{run.paths[k + 1], run.relative_to, run.item, run.folder,
+                   k < run.details.size() ? run.details[k] : platform::EntryDetails{}};
 }
 
 void ListEntries::Clear() {
-  paths_.Reset();
-  records_.Release();
+  runs_.clear();
+  runs_.shrink_to_fit();
+  size_ = 0;
 }
 
 std::string SummaryText(std::size_t folders, std::size_t files, std::uint64_t bytes,
@@ -282,7 +317,7 @@ class Writer {
         if (has_size) out_.Append(HumanSize(static_cast<std::uint64_t>(details.size)));
         break;
       case TemplateField::kModified:
-        if (details.Known()) out_.Append(MinuteText(static_cast<std::time_t>(details.modified)));
+        if (details.Known()) out_.Append(Minute(details.modified));
         break;
       case TemplateField::kModifiedAs:
         if (details.Known()) {
@@ -295,6 +330,16 @@ class Writer {
     }
   }
 
+  // The time as "YYYY-MM-DD HH:MM": the entries of a folder often share their minute.
+  std::string_view Minute(std::int64_t t) {
+    const std::int64_t minute = t / 60 - (t % 60 < 0 ? 1 : 0);
+    if (minute != cached_minute_) {
+      cached_minute_ = minute;
+      cached_minute_text_ = MinuteText(static_cast<std::time_t>(t));
+    }
+    return cached_minute_text_;
+  }
+
   static std::size_t Depth(const ListEntry& entry) {
     if (entry.relative_to == 0 || entry.relative_to > entry.path.size()) return 0;
     const std::string_view below = entry.path.substr(entry.relative_to);
@@ -302,8 +347,7 @@ class Writer {
                    std::count(below.begin(), below.end(), platform::kPathSeparator));
   }
 
-  static std::string Html(std::string_view text) {
-    std::string html;
+  static void AppendHtml(std::string& html, std::string_view text) {
     for (const char c : text) {
       switch (c) {
         case '&':
@@ -322,7 +366,6 @@ class Writer {
           html.push_back(c);
       }
     }
-    return html;
   }
 
   void WriteTable(bool csv) {
@@ -331,7 +374,11 @@ class Writer {
     const auto cell = [&](std::string_view field, bool first) {
       if (!first) row += between;
       row += csv ? CsvField(field) : std::string(field);
-      if (!csv) html_ += "<td>" + Html(field) + "</td>";
+      if (!csv) {
+        html_ += "<td>";
+        AppendHtml(html_, field);
+        html_ += "</td>";
+      }
     };
     const auto end_row = [&] {
       Line(row);
@@ -349,9 +396,7 @@ class Writer {
       const bool has_size = !entry.folder && entry.details.Known();
       cell(PathOf(entry), true);
       cell(has_size ? std::to_string(entry.details.size) : std::string(), false);
-      cell(entry.details.Known() ? MinuteText(static_cast<std::time_t>(entry.details.modified))
-                                 : std::string(),
-           false);
+      cell(entry.details.Known() ? Minute(entry.details.modified) : std::string_view(), false);
       cell(entry.folder ? kFolderKind : kFileKind, false);
       end_row();
     });
@@ -484,7 +529,9 @@ class Writer {
       steps.pop_back();
       const Node& node = nodes[step.node];
       const std::size_t relative_to = step.node == 0 ? 0 : below;
-      const std::string path = Formatted(node.path, node.folder, relative_to);
+      const std::string path = markdown || step.node == 0
+                                   ? Formatted(node.path, node.folder, relative_to)
+                                   : std::string();
       if (markdown) {
         std::string line(2 * step.depth, ' ');
         line += "- [" + MarkdownText(NameOf(node.path, node.folder)) + "](" + MarkdownTarget(path) +
@@ -509,6 +556,8 @@ class Writer {
   const ListLayout& layout_;
   TextSink out_;
   std::string html_;
+  std::int64_t cached_minute_ = INT64_MIN;
+  std::string cached_minute_text_;
   const std::string_view line_end_;
   const std::string separator_;
 };

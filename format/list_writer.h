@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,24 +30,33 @@ struct ListEntry {
   platform::EntryDetails details;
 };
 
-// The entries of a drop in the order they were added, with their paths in one buffer.
+// The entries of a drop in the order they were added. The results of a walk are taken over
+// whole, not copied: a million paths are kept once.
 class ListEntries {
  public:
   void Add(const ListEntry& entry);
-  std::size_t size() const { return records_.size(); }
+  // Takes over `paths` (from element 1 on) and their `details` (at index k - 1 for element
+  // k, or none), all found in the dropped item `item` and alike in kind and in the bytes left
+  // out in front; leaves both empty.
+  void Take(PathArray& paths, RawVector<platform::EntryDetails>& details, bool folder,
+            std::size_t relative_to, std::uint32_t item);
+  std::size_t size() const { return size_; }
   ListEntry operator[](std::size_t i) const;
   // Empties the collection and gives its memory back.
   void Clear();
 
  private:
-  struct Record {
-    std::size_t relative_to;
-    std::uint32_t item;
-    bool folder;
-    platform::EntryDetails details;
+  struct Run {
+    std::size_t first = 0;  // the number of its first entry
+    PathArray paths;
+    RawVector<platform::EntryDetails> details;
+    std::size_t relative_to = 0;
+    std::uint32_t item = 0;
+    bool folder = false;
+    bool taken = false;  // from a walk, and so complete
   };
-  PathArray paths_;
-  RawVector<Record> records_;
+  std::vector<std::unique_ptr<Run>> runs_;
+  std::size_t size_ = 0;
 };
 
 // A dropped item, for the formats that draw each one's tree.

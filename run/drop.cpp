@@ -194,8 +194,13 @@ void Drop::CollectFolder(const std::string& name) {
   tally_.dirs += AAI::FoundDirs.UBound();
   // What was found in the folder lies behind its path and one separator.
   const std::size_t inside = name.size() + (name.back() == platform::kPathSeparator ? 0 : 1);
-  if (!On(kDirNamesOnly)) AddAllToList(AAI::FoundFiles, false, inside);
-  if (!On(kFileNamesOnly)) AddAllToList(AAI::FoundDirs, true, inside);
+  if (!plain_) {
+    if (!On(kDirNamesOnly)) TakeFound(AAI::FoundFiles, AAI::FoundFileDetails, false, inside);
+    if (!On(kFileNamesOnly)) TakeFound(AAI::FoundDirs, AAI::FoundDirDetails, true, inside);
+  } else {
+    if (!On(kDirNamesOnly)) AddAllToList(AAI::FoundFiles, false, inside);
+    if (!On(kFileNamesOnly)) AddAllToList(AAI::FoundDirs, true, inside);
+  }
   // The names are in the list now; the memory goes back before the next folder.
   AAI::FoundFiles.Reset();
   AAI::FoundDirs.Reset();
@@ -271,17 +276,6 @@ void Drop::AddAllToList(const PathArray& found, bool are_folders, std::size_t re
   // Each upper bound is read once; a long run of names yields now and then, so the window
   // keeps answering, and options clicked meanwhile apply to the names that follow.
   const std::size_t count = found.UBound();
-  if (!plain_) {
-    const RawVector<platform::EntryDetails>& details =
-        are_folders ? AAI::FoundDirDetails : AAI::FoundFileDetails;
-    const platform::EntryDetails none;
-    for (std::size_t k = 1; k <= count; ++k) {
-      AddEntry(found[k], are_folders, relative_to,
-               k - 1 < details.size() ? &details[k - 1] : &none);
-      if (k % kNamesBetweenYields == 0) DoEvents();
-    }
-    return;
-  }
   EntryStyle style = CurrentStyle(are_folders, relative_to);
   NameList& list = CurrentList();
   for (std::size_t k = 1; k <= count; ++k) {
@@ -291,6 +285,21 @@ void Drop::AddAllToList(const PathArray& found, bool are_folders, std::size_t re
       style = CurrentStyle(are_folders, relative_to);
     }
   }
+}
+
+void Drop::TakeFound(PathArray& found, RawVector<platform::EntryDetails>& details, bool are_folders,
+                     std::size_t relative_to) {
+  if (Module1::ListIndex == 1) {
+    // Only what the order needs: the entries' lines in the plain list.
+    const EntryStyle style = CurrentStyle(are_folders, relative_to);
+    NameList& list = CurrentList();
+    for (std::size_t k = 1; k <= found.UBound(); ++k) {
+      list.AddFormatted(found[k], style);
+      if (k % kNamesBetweenYields == 0) DoEvents();
+    }
+  }
+  entries_.Take(found, details, are_folders, relative_to,
+                static_cast<std::uint32_t>(items_.size() - 1));
 }
 
 std::size_t Drop::NamesSoFar() const {

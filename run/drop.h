@@ -114,6 +114,9 @@ class Drop {
   // Adds an entry of a list in another format; `details` for one found by the walk.
   void AddEntry(std::string_view name, bool is_folder, std::size_t relative_to,
                 const platform::EntryDetails* details);
+  // Takes over the results of an expansion for a list in another format.
+  void TakeFound(PathArray& found, RawVector<platform::EntryDetails>& details, bool are_folders,
+                 std::size_t relative_to);
   // Writes the list in its format, in the list's order.
   WrittenList WriteEntries();
 
