@@ -34,11 +34,16 @@ std::int16_t FlagFromChar(const std::string& text, std::size_t position) {
   return c >= '0' && c <= '9' ? static_cast<std::int16_t>(c - '0') : std::int16_t{0};
 }
 
+std::array<std::int16_t, kFlagCount> FlagsFromText(const std::string& text) {
+  std::array<std::int16_t, kFlagCount> flags{};
+  for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = FlagFromChar(text, i);
+  return flags;
+}
+
 namespace Module1 {
 
 void LoadOptions() {
-  const std::string text = ReadSetting(kOptionsSetting);
-  for (std::size_t i = 0; i < OptionFlags.size(); ++i) OptionFlags[i] = FlagFromChar(text, i);
+  OptionFlags = FlagsFromText(ReadSetting(kOptionsSetting));
   LoadChoices();
   LoadOutput();
   if (OptionFlags[kAlwaysOnTop] != 0) {

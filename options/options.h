@@ -1,13 +1,18 @@
 // Loading and saving the option flags, and filling the options dialog from them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+
+#include "options/module1.h"
 
 namespace namvoro {
 
 // The flag a character of the option string gives: a digit its value, anything else 0.
 std::int16_t FlagFromChar(const std::string& text, std::size_t position);
+// All flags an option string gives, as LoadOptions reads the stored one.
+std::array<std::int16_t, kFlagCount> FlagsFromText(const std::string& text);
 
 }  // namespace namvoro
 

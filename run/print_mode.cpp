@@ -105,8 +105,7 @@ PrintedList MakePrintedList(const CommandLineAnswer& command_line, std::string_v
   // does not have.
   const std::string option_string =
       command_line.option_flags.empty() ? ReadSetting(kOptionsSetting) : command_line.option_flags;
-  std::array<std::int16_t, kFlagCount> flags{};
-  for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = FlagFromChar(option_string, i);
+  const std::array<std::int16_t, kFlagCount> flags = FlagsFromText(option_string);
   LoadChoices();
   LoadOutput();
   if (const std::optional<platform::PlatformError> failure = SettingsReadFailure()) {
