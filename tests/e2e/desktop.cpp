@@ -199,12 +199,12 @@ QRect Desktop::FrameGeometry(const QString& window) const {
                IntAfter(info, "Width") + left + right, IntAfter(info, "Height") + top + bottom);
 }
 
-std::optional<QByteArray> Desktop::Clipboard() const {
+std::optional<QByteArray> Desktop::Clipboard(const QString& type) const {
   int code = 1;
   const QByteArray text =
       Run(QStringLiteral("xclip"),
           {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-           QStringLiteral("-t"), QStringLiteral("UTF8_STRING")},
+           QStringLiteral("-t"), type.isEmpty() ? QStringLiteral("UTF8_STRING") : type},
           &code);
   if (code != 0) return std::nullopt;
   return text;

@@ -62,8 +62,9 @@ class Desktop {
   // The window with its frame, on the screen.
   QRect FrameGeometry(const QString& window) const;
 
-  // The clipboard's text, or nothing when no one offers it.
-  std::optional<QByteArray> Clipboard() const;
+  // The clipboard's text, or nothing when no one offers it; with `type`, what it offers as
+  // that type ("text/html", say; empty when it offers no such type, "TARGETS" lists them).
+  std::optional<QByteArray> Clipboard(const QString& type = {}) const;
   // Puts `data` on the clipboard, owned by an xclip process: as text, or offered as the
   // type `type` alone (the files a file manager copied, say).
   void SetClipboard(const QByteArray& data, const QString& type = {}) const;
