@@ -369,12 +369,13 @@ class Writer {
   }
 
   void WriteTable(bool csv) {
+    const bool html = !csv && layout_.html;
     const std::string_view between = csv ? ";" : "\t";
     std::string row;
     const auto cell = [&](std::string_view field, bool first) {
       if (!first) row += between;
       row += csv ? CsvField(field) : std::string(field);
-      if (!csv) {
+      if (html) {
         html_ += "<td>";
         AppendHtml(html_, field);
         html_ += "</td>";
@@ -383,16 +384,16 @@ class Writer {
     const auto end_row = [&] {
       Line(row);
       row.clear();
-      if (!csv) html_ += "</tr>\n";
+      if (html) html_ += "</tr>\n";
     };
-    if (!csv) {
+    if (html) {
       html_ =
           "<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n<tr><th>Name</th>"
           "<th>Größe</th><th>Geändert</th><th>Art</th></tr>\n";
     }
     Line(csv ? "Name;Größe;Geändert;Art" : "Name\tGröße\tGeändert\tArt");
     ForEach([&](const ListEntry& entry, std::size_t) {
-      if (!csv) html_ += "<tr>";
+      if (html) html_ += "<tr>";
       const bool has_size = !entry.folder && entry.details.Known();
       cell(PathOf(entry), true);
       cell(has_size ? std::to_string(entry.details.size) : std::string(), false);
@@ -408,14 +409,14 @@ class Writer {
       if (layout_.filtered_out > 0) {
         words += ", " + GroupThousands(layout_.filtered_out) + " durch Filter ausgelassen";
       }
-      if (!csv) html_ += "<tr>";
+      if (html) html_ += "<tr>";
       cell(words, true);
       cell(std::to_string(totals.bytes), false);
       cell("", false);
       cell("", false);
       end_row();
     }
-    if (!csv) html_ += "</table>\n</body></html>\n";
+    if (html) html_ += "</table>\n</body></html>\n";
   }
 
   void WriteJson() {

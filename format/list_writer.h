@@ -74,6 +74,7 @@ struct ListLayout {
   EntryStyle style;
   std::vector<ListItem> items;   // in the order dropped
   std::size_t filtered_out = 0;  // entries the filters left out, for the summary
+  bool html = true;              // a table as HTML too
 };
 
 struct WrittenList {

@@ -123,6 +123,7 @@ WrittenList Drop::WriteEntries() {
   layout.style.without_extension = Chosen(kWithoutExtension);
   layout.items = items_;
   layout.filtered_out = tally_.filtered_out;
+  layout.html = options_.html;
   NameList& list = CurrentList();
   // A sorted list orders the entries as their lines in the plain list would be ordered.
   std::vector<std::size_t> order;

@@ -40,6 +40,8 @@ struct DropOptions {
   const std::array<bool, kChoiceCount>* choices = &ChoiceFlags;
   // Read once, as the drop starts: a list has one format.
   const OutputChoices* output = &Output;
+  // Whether a table is written as HTML too, for a clipboard.
+  bool html = true;
 };
 
 // The message of a drop that ran out of memory.

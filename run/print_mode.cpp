@@ -132,7 +132,7 @@ PrintedList MakePrintedList(const CommandLineAnswer& command_line, std::string_v
 
   const DropItems items{NamedPaths(command_line.files, current_dir), {}};
   std::array<NameList, 2> lists{{NameList(false), NameList(true)}};
-  DropResult result = Drop(lists, DropOptions{&flags, &ChoiceFlags, &output}).Run(items);
+  DropResult result = Drop(lists, DropOptions{&flags, &ChoiceFlags, &output, false}).Run(items);
   printed.text = std::move(result.text);
   for (const DropMessage& message : result.messages) printed.report += MessageLines(message.text);
   printed.exit_status = result.left_out ? kPrintedLeftOut : kPrintedAll;
