@@ -509,7 +509,19 @@ class Writer {
       if ((k + 1) % kEntriesBetweenYields == 0) DoEvents();
     }
     if (nodes[0].place == SIZE_MAX) nodes[0].place = 0;
-    // Among its siblings, a folder drawn only comes where its first entry comes.
+    if (layout_.sorted) {
+      // Sorted, siblings come in the order of their names, as in a sorted list of the
+      // folder's own names: keys of names are much shorter than keys of whole paths.
+      NameList names(true);
+      names.SetNaturalOrder(layout_.natural_order);
+      for (std::size_t n = 1; n < nodes.size(); ++n) {
+        names.AddItem(NameOf(nodes[n].path, nodes[n].folder));
+        if (n % kEntriesBetweenYields == 0) DoEvents();
+      }
+      const std::vector<std::size_t> order = names.OrderOfAddition();
+      for (std::size_t rank = 0; rank < order.size(); ++rank) nodes[order[rank] + 1].place = rank;
+    }
+    // Unsorted, a folder drawn only comes among its siblings where its first entry comes.
     for (Node& node : nodes) {
       std::stable_sort(
           node.children.begin(), node.children.end(),

@@ -75,7 +75,17 @@ struct ListLayout {
   std::vector<ListItem> items;   // in the order dropped
   std::size_t filtered_out = 0;  // entries the filters left out, for the summary
   bool html = true;              // a table as HTML too
+  // Whether the list is sorted, and numbers in names compare by their value: a tree and a
+  // Markdown list sort each folder's entries by name themselves.
+  bool sorted = false;
+  bool natural_order = false;
 };
+
+// Whether a format orders its entries itself when the list is sorted (see ListLayout), so
+// that WriteList takes them in order of addition.
+constexpr bool OrdersItself(ListFormat format) {
+  return format == ListFormat::kTree || format == ListFormat::kMarkdown;
+}
 
 struct WrittenList {
   NameList::Text text;

@@ -124,10 +124,12 @@ WrittenList Drop::WriteEntries() {
   layout.items = items_;
   layout.filtered_out = tally_.filtered_out;
   layout.html = options_.html;
+  layout.sorted = Module1::ListIndex == 1;
+  layout.natural_order = Chosen(kNaturalOrder);
   NameList& list = CurrentList();
   // A sorted list orders the entries as their lines in the plain list would be ordered.
   std::vector<std::size_t> order;
-  if (Module1::ListIndex == 1) order = list.OrderOfAddition();
+  if (SortsEntries()) order = list.OrderOfAddition();
   list.Clear();
   return WriteList(entries_, order, layout, [&list] { return list.NewTextMemory(); });
 }
@@ -144,8 +146,7 @@ void Drop::AddEntry(std::string_view name, bool is_folder, std::size_t relative_
   entries_.Add(ListEntry{name, relative_to, static_cast<std::uint32_t>(items_.size() - 1),
                          is_folder, details != nullptr ? *details : read});
   // Only what the order needs: the entry's line in the plain list.
-  if (Module1::ListIndex == 1)
-    CurrentList().AddFormatted(name, CurrentStyle(is_folder, relative_to));
+  if (SortsEntries()) CurrentList().AddFormatted(name, CurrentStyle(is_folder, relative_to));
 }
 
 void Drop::Collect(const DropItems& items) {
@@ -290,7 +291,7 @@ void Drop::AddAllToList(const PathArray& found, bool are_folders, std::size_t re
 
 void Drop::TakeFound(PathArray& found, RawVector<platform::EntryDetails>& details, bool are_folders,
                      std::size_t relative_to) {
-  if (Module1::ListIndex == 1) {
+  if (SortsEntries()) {
     // Only what the order needs: the entries' lines in the plain list.
     const EntryStyle style = CurrentStyle(are_folders, relative_to);
     NameList& list = CurrentList();

@@ -116,6 +116,8 @@ class Drop {
   // Adds an entry of a list in another format; `details` for one found by the walk.
   void AddEntry(std::string_view name, bool is_folder, std::size_t relative_to,
                 const platform::EntryDetails* details);
+  // Whether the entries of a list in another format are put in order through the list.
+  bool SortsEntries() const { return Module1::ListIndex == 1 && !OrdersItself(output_.format); }
   // Takes over the results of an expansion for a list in another format.
   void TakeFound(PathArray& found, RawVector<platform::EntryDetails>& details, bool are_folders,
                  std::size_t relative_to);

@@ -128,7 +128,7 @@ std::string PreviewText(const OutputChoices& output,
     ListEntries entries;
     for (const auto& [found, relative_to] : listed) {
       entries.Add(ListEntry{found->path, relative_to, 0, found->folder, found->details});
-      if (sorted) {
+      if (sorted && !OrdersItself(output.format)) {
         list.AddFormatted(found->path, StyleFor(flags, choices, found->folder, relative_to));
       }
     }
@@ -138,8 +138,11 @@ std::string PreviewText(const OutputChoices& output,
     layout.style.without_extension = chosen(kWithoutExtension);
     layout.items.push_back(ListItem{root, true});
     layout.filtered_out = filtered_out;
-    const std::vector<std::size_t> order =
-        sorted ? list.OrderOfAddition() : std::vector<std::size_t>();
+    layout.sorted = sorted;
+    layout.natural_order = chosen(kNaturalOrder);
+    const std::vector<std::size_t> order = sorted && !OrdersItself(output.format)
+                                               ? list.OrderOfAddition()
+                                               : std::vector<std::size_t>();
     const WrittenList written = WriteList(
         entries, order, layout, [] { return std::make_unique<platform::HeapTextBuffer>(); });
     text.assign(written.text.memory->Data(), written.text.size);

@@ -242,6 +242,36 @@ TEST_F(DropFormats, FiltersApplyBelowTheDroppedItemsOnly) {
       << empty.messages[0].text;
 }
 
+// Sorted, a tree orders each folder's entries by name, numbers by their value when chosen,
+// and a folder that only holds entries by its own name.
+TEST_F(DropFormats, SortedTreesOrderEachFolderByName) {
+  auto& fs = fake.files;
+  fs.AddDir("/T");
+  fs.AddDir("/T/b");
+  fs.AddFile("/T/b/Teil 10.txt");
+  fs.AddFile("/T/b/Teil 2.txt");
+  fs.AddDir("/T/a b");
+  fs.AddFile("/T/a b/x");
+  fs.AddFile("/T/a");
+  ChoiceFlags[kNaturalOrder] = true;
+  EXPECT_EQ(Text(Run(kFilesOnlySorted, Format(ListFormat::kTree), {"/T"})),
+            "/T\n"
+            "├── a\n"
+            "├── a b\n"
+            "│   └── x\n"
+            "└── b\n"
+            "    ├── Teil 2.txt\n"
+            "    └── Teil 10.txt\n");
+  EXPECT_EQ(Text(Run(kSortedFlags, Format(ListFormat::kMarkdown), {"/T"})),
+            "- [T](/T)\n"
+            "  - [a](/T/a)\n"
+            "  - [a b](/T/a%20b)\n"
+            "    - [x](/T/a%20b/x)\n"
+            "  - [b](/T/b)\n"
+            "    - [Teil 2.txt](/T/b/Teil%202.txt)\n"
+            "    - [Teil 10.txt](/T/b/Teil%2010.txt)\n");
+}
+
 TEST_F(DropFormats, TableAlsoAsHtml) {
   fake.files.AddFile("/Projekt/a<b>&c.txt");
   const DropResult result = Run("01100101000110", Format(ListFormat::kTable));
