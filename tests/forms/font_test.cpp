@@ -23,24 +23,13 @@
 #include "options/options.h"
 #include "platform/qt_services.h"
 #include "settings/store.h"
+#include "tests/support/desktop_font.h"
 #include "tests/support/fakes.h"
 
 namespace namvoro {
 namespace {
 
-// The desktop's font for as long as the object lives.
-class DesktopFont {
- public:
-  explicit DesktopFont(double points) : previous_(QApplication::font()) {
-    QFont font = previous_;
-    font.setPointSizeF(points);
-    QApplication::setFont(font);
-  }
-  ~DesktopFont() { QApplication::setFont(previous_); }
-
- private:
-  QFont previous_;
-};
+using testing::DesktopFont;
 
 std::string Describe(const QWidget* widget) {
   return widget->objectName().toStdString();

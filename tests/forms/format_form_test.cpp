@@ -34,6 +34,7 @@
 #include "options/output.h"
 #include "platform/qt_system.h"
 #include "run/preview.h"
+#include "tests/support/desktop_font.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait.h"
@@ -68,19 +69,7 @@ QChar AccessKey(const QString& caption) {
   return {};
 }
 
-// The desktop's font for as long as the object lives.
-class DesktopFont {
- public:
-  explicit DesktopFont(double points) : previous_(QApplication::font()) {
-    QFont font = previous_;
-    font.setPointSizeF(points);
-    QApplication::setFont(font);
-  }
-  ~DesktopFont() { QApplication::setFont(previous_); }
-
- private:
-  QFont previous_;
-};
+using testing::DesktopFont;
 
 class FormatFormTest : public ::testing::Test {
  protected:
