@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/program_forms.h"
+#include "platform/gio_places.h"
 #include "platform/posix_file_system.h"
 #include "platform/qt_services.h"
 #include "platform/qt_system.h"
@@ -12,8 +13,10 @@ namespace namvoro {
 class ProgramServices {
  public:
   ProgramServices() {
-    platform::Install({&files_, &clipboard_, &messages_, &sound_, &events_, &settings_, &windowing_,
-                       &shell_, &system_, ProgramForms()});
+    platform::Services services{&files_,    &clipboard_, &messages_, &sound_,  &events_,
+                                &settings_, &windowing_, &shell_,    &system_, ProgramForms()};
+    services.places = &places_;
+    platform::Install(services);
   }
   ProgramServices(const ProgramServices&) = delete;
   ProgramServices& operator=(const ProgramServices&) = delete;
@@ -28,6 +31,7 @@ class ProgramServices {
   platform::QtWindowing windowing_;
   platform::QtShell shell_;
   platform::QtSystem system_;
+  platform::GioPlaces places_{platform::UserRuntimeDir()};
 };
 
 }  // namespace namvoro

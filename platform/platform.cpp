@@ -14,7 +14,7 @@ Services g_services;
 void Install(const Services& services) {
   assert(services.files && services.clipboard && services.messages && services.sound &&
          services.events && services.settings && services.windowing && services.shell &&
-         services.system && services.threads && services.clock);
+         services.system && services.threads && services.clock && services.places);
   g_services = services;
 }
 

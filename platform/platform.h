@@ -9,6 +9,7 @@
 #include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
+#include "platform/places.h"
 #include "platform/system.h"
 #include "platform/threads.h"
 #include "platform/windowing.h"
@@ -31,6 +32,9 @@ struct Services {
   ThreadStarter* threads = &SystemThreadStarter();
   // Measures durations; the steady clock unless a test moves time on itself.
   Clock* clock = &SystemClock();
+  // Reads the trash, "Recent" and network places through local paths; where the program has
+  // no such view of them, none has a local path.
+  Places* places = &NoVirtualPlaces();
 };
 
 // Installs the services the program uses from now on. Every service must be set; the forms

@@ -151,26 +151,23 @@ void Drop::AddEntry(std::string_view name, bool is_folder, std::size_t relative_
 
 void Drop::Collect(const DropItems& items) {
   WalkNotes& notes = DropNotes();
+  platform::Places& places = *platform::Current().places;
   // One item that cannot be used never costs the others: each is skipped and named in the
   // one message after the list is written.
   for (const std::string& item : items.elsewhere) {
-    ++tally_.items;
-    notes.dropped.Add("liegt nicht im Dateisystem (Papierkorb, Netzwerk): " + item);
+    if (const std::optional<platform::Place> place = places.Resolve(item)) {
+      CollectItem(place->path, place->shown);
+    } else {
+      ++tally_.items;
+      notes.dropped.Add("liegt nicht im Dateisystem (Papierkorb, Netzwerk): " + item);
+    }
+    DoEvents();
   }
   for (const std::string& name : items.paths) {
-    ++tally_.items;
-    items_.push_back(ListItem{name, false});
-    std::optional<int> attr;
-    if (!platform::ShowableName(name)) {
-      unshowable_items_.push_back(name);
-    } else if (!(attr = DroppedAttr(name)).has_value()) {
-      // Noted, and told after the list is written.
-    } else if (*attr & platform::kDirectory) {
-      items_.back().folder = true;
-      CollectFolder(name);
+    if (const std::optional<std::string> shown = places.Shown(name)) {
+      CollectItem(name, *shown);
     } else {
-      ++tally_.files;
-      if (!On(kDirNamesOnly)) AddToList(name);
+      CollectItem(name, name);
     }
     DoEvents();
   }
@@ -184,18 +181,64 @@ void Drop::Collect(const DropItems& items) {
   tally_.dir_names_only = On(kDirNamesOnly);
 }
 
-void Drop::CollectFolder(const std::string& name) {
+void Drop::CollectItem(const std::string& path, const std::string& shown) {
+  ++tally_.items;
+  items_.push_back(ListItem{shown, false});
+  std::optional<int> attr;
+  if (!platform::ShowableName(shown)) {
+    unshowable_items_.push_back(shown);
+  } else if (!(attr = DroppedAttr(path, shown)).has_value()) {
+    // Noted, and told after the list is written.
+  } else if (*attr & platform::kDirectory) {
+    items_.back().folder = true;
+    CollectFolder(path, shown);
+  } else {
+    ++tally_.files;
+    if (!On(kDirNamesOnly)) AddShownItem(path, shown, false);
+  }
+}
+
+namespace {
+
+// Shows every path of `found`, which lies below `path`, below `shown` instead, under the same
+// names.
+void ShowBelow(PathArray& found, const std::string& path, const std::string& shown) {
+  const std::size_t count = found.UBound();
+  if (count == 0) return;
+  // A share's root is shown with its separator ("sftp://host/"), its local path without.
+  const bool separator_shown = shown.back() == platform::kPathSeparator;
+  PathArray moved;
+  for (std::size_t k = 1; k <= count; ++k) {
+    std::string_view below = found[k].substr(path.size());
+    if (separator_shown && !below.empty() && below.front() == platform::kPathSeparator) {
+      below.remove_prefix(1);
+    }
+    char* text = moved.Prepare(shown.size() + below.size());
+    shown.copy(text, shown.size());
+    below.copy(text + shown.size(), below.size());
+    moved.Commit(shown.size() + below.size());
+  }
+  found.Swap(moved);
+}
+
+}  // namespace
+
+void Drop::CollectFolder(const std::string& path, const std::string& shown) {
   ++tally_.dirs;
-  if (!On(kFileNamesOnly)) AddToList(name, true);
+  if (!On(kFileNamesOnly)) AddShownItem(path, shown, true);
   if (!On(kExpandDirs)) return;
   ++tally_.expanded_dirs;
-  AAI::ExpandDirectory(name, kResetResults, kNoteAccessErrors, Chosen(kHiddenNames),
+  AAI::ExpandDirectory(path, kResetResults, kNoteAccessErrors, Chosen(kHiddenNames),
                        filter_ ? &*filter_ : nullptr, with_details_);
   tally_.filtered_out += AAI::FilteredOut;
   tally_.files += AAI::FoundFiles.UBound();
   tally_.dirs += AAI::FoundDirs.UBound();
+  if (path != shown) {
+    ShowBelow(AAI::FoundFiles, path, shown);
+    ShowBelow(AAI::FoundDirs, path, shown);
+  }
   // What was found in the folder lies behind its path and one separator.
-  const std::size_t inside = name.size() + (name.back() == platform::kPathSeparator ? 0 : 1);
+  const std::size_t inside = shown.size() + (shown.back() == platform::kPathSeparator ? 0 : 1);
   if (!plain_) {
     if (!On(kDirNamesOnly)) TakeFound(AAI::FoundFiles, AAI::FoundFileDetails, false, inside);
     if (!On(kFileNamesOnly)) TakeFound(AAI::FoundDirs, AAI::FoundDirDetails, true, inside);
@@ -208,16 +251,30 @@ void Drop::CollectFolder(const std::string& name) {
   AAI::FoundDirs.Reset();
 }
 
-std::optional<int> Drop::DroppedAttr(const std::string& name) {
+void Drop::AddShownItem(const std::string& path, const std::string& shown, bool is_folder) {
+  if (plain_ || path == shown) {
+    AddToList(shown, is_folder);
+    return;
+  }
+  // The sizes and dates are those of the file that is read.
+  platform::EntryDetails details;
+  if (with_details_) {
+    details = platform::Current().files->Details(path);
+    if (!details.Known()) DropNotes().undetailed.Add(shown);
+  }
+  AddEntry(shown, is_folder, 0, &details);
+}
+
+std::optional<int> Drop::DroppedAttr(const std::string& path, const std::string& shown) {
   try {
-    return platform::Current().files->GetAttr(name);
+    return platform::Current().files->GetAttr(path);
   } catch (const platform::PlatformError& e) {
     // A file manager that cannot decode a name's bytes sends U+FFFD in their place; such a
     // path names nothing, and it is the name that is at fault.
-    if (e.Number() == platform::kErrFileNotFound && platform::HoldsReplacementCharacter(name)) {
-      unshowable_items_.push_back(name);
+    if (e.Number() == platform::kErrFileNotFound && platform::HoldsReplacementCharacter(shown)) {
+      unshowable_items_.push_back(shown);
     } else {
-      DropNotes().dropped.Add(e.Reason() + ": " + (name.empty() ? "(leerer Name)" : name));
+      DropNotes().dropped.Add(e.Reason() + ": " + (shown.empty() ? "(leerer Name)" : shown));
     }
     return std::nullopt;
   }

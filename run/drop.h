@@ -27,7 +27,9 @@
 namespace namvoro {
 
 // What a drop takes: local paths in the order given, and the items that are no local file
-// (the trash, a share) as given, which can only be named as missing.
+// (the trash, "Recent", a share) as given. Those the desktop gives a local path for are read
+// through it and shown as the user knows them (platform/places.h), before the paths; the rest
+// are named as missing.
 struct DropItems {
   std::vector<std::string> paths;
   std::vector<std::string> elsewhere;
@@ -106,11 +108,17 @@ class Drop {
   // How the options set now format a name.
   EntryStyle CurrentStyle(bool is_folder, std::size_t relative_to) const;
   void Collect(const DropItems& items);
-  void CollectFolder(const std::string& name);
+  // One dropped item, read through the local path `path` and shown as `shown` (the same text
+  // for an ordinary path).
+  void CollectItem(const std::string& path, const std::string& shown);
+  void CollectFolder(const std::string& path, const std::string& shown);
+  // Adds a dropped item that is read through another path than it is shown as.
+  void AddShownItem(const std::string& path, const std::string& shown, bool is_folder);
   // Attributes of a dropped path, or nothing when it cannot be used: then it is noted for
-  // the message after the drop (a path that names nothing because a program put U+FFFD in
-  // place of bytes it could not decode counts as a name that cannot be shown).
-  std::optional<int> DroppedAttr(const std::string& name);
+  // the message after the drop under the name `shown` (a path that names nothing because a
+  // program put U+FFFD in place of bytes it could not decode counts as a name that cannot be
+  // shown).
+  std::optional<int> DroppedAttr(const std::string& path, const std::string& shown);
   // The messages after a drop that ran to its end.
   std::vector<DropMessage> Report(bool written) const;
   // Adds an entry of a list in another format; `details` for one found by the walk.

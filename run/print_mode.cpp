@@ -19,6 +19,7 @@
 #include "options/module1.h"
 #include "options/options.h"
 #include "options/output.h"
+#include "platform/gio_places.h"
 #include "platform/posix_file_system.h"
 #include "run/drop.h"
 #include "settings/store.h"
@@ -169,8 +170,12 @@ int RunPrintMode(const CommandLineAnswer& command_line, platform::FileSystem& fi
   NoEvents events;
   NoWindows windowing;
   NoShell shell;
-  platform::Install({&files, &clipboard, &messages, &sound, &events, &settings, &windowing, &shell,
-                     &system, platform::Forms{}});
+  // Paths in the desktop's local view of its network places are shown as their locations.
+  platform::GioPlaces places(platform::UserRuntimeDir());
+  platform::Services services{&files,    &clipboard, &messages, &sound,  &events,
+                              &settings, &windowing, &shell,    &system, platform::Forms{}};
+  services.places = &places;
+  platform::Install(services);
 
   PrintedList printed = MakePrintedList(command_line, platform::CurrentDirectory());
   if (printed.text.size != 0 && WriteFully(STDOUT_FILENO, printed.text.memory->Data(),

@@ -197,10 +197,23 @@ platform::EntryDetails FakeFileSystem::Details(const std::string& path) {
   }
 }
 
+std::optional<platform::Place> FakePlaces::Resolve(const std::string& uri) {
+  const auto found = uris.find(uri);
+  if (found == uris.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::string> FakePlaces::Shown(const std::string& path) {
+  const auto found = shown_paths.find(path);
+  if (found == shown_paths.end()) return std::nullopt;
+  return found->second;
+}
+
 FakePlatform::FakePlatform() : previous_(platform::Current()) {
   platform::Services services{&files,    &clipboard, &messages, &sound,  &events,
                               &settings, &windowing, &shell,    &system, {}};
   services.clock = &clock;
+  services.places = &places;
   platform::Install(services);
   ResetProgramState();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -295,6 +296,17 @@ class FakeWindow : public virtual platform::Window {
   std::vector<std::string> moves;
 };
 
+// The desktop's virtual places as a table: the URIs that have a local path, and the local
+// paths that are shown as another location.
+class FakePlaces final : public platform::Places {
+ public:
+  std::optional<platform::Place> Resolve(const std::string& uri) override;
+  std::optional<std::string> Shown(const std::string& path) override;
+
+  std::map<std::string, platform::Place> uris;
+  std::map<std::string, std::string> shown_paths;
+};
+
 // All fakes, installed for as long as the object lives.
 struct FakePlatform {
   FakePlatform();
@@ -320,6 +332,7 @@ struct FakePlatform {
   FakeShell shell;
   FakeSystem system;
   FakeClock clock;
+  FakePlaces places;
 
  private:
   platform::Services previous_;
