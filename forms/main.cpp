@@ -10,7 +10,9 @@
 
 #include "forms/main_form.h"
 #include "forms/program_services.h"
+#include "platform/instance_socket.h"
 #include "platform/posix_file_system.h"
+#include "platform/qt_instance_server.h"
 #include "platform/qt_services.h"
 #include "platform/qt_signals.h"
 #include "platform/qt_system.h"
@@ -47,6 +49,36 @@ void EndWithinAMoment(int status) {
   } catch (const std::exception&) {
     // Without a thread the program ends as Qt lets it.
   }
+}
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The folder of the settings that the window works with.
+std::string ConfigFolder() {
+  const std::string config = Variable("XDG_CONFIG_HOME");
+  if (!config.empty() && config.front() == '/') return config;
+  return Variable("HOME") + "/.config";
+}
+
+// The window of the user's session for `platform` (the window system chosen) and the
+// settings: where a window already runs, the start hands it `files` instead of opening a
+// second one (see platform/instance_socket.h).
+namvoro::platform::WindowClaim ClaimWindow(const std::string& platform,
+                                           const std::vector<std::string>& files) {
+  const std::string folder = namvoro::platform::PrivateFolder(std::getenv("XDG_RUNTIME_DIR"));
+  if (folder.empty()) return {};
+  namvoro::platform::Handover handover;
+  handover.files = namvoro::NamedPaths(files, namvoro::platform::CurrentDirectory());
+  handover.activation_token = Variable("XDG_ACTIVATION_TOKEN");
+  if (handover.activation_token.empty()) handover.activation_token = Variable("DESKTOP_STARTUP_ID");
+  return namvoro::platform::ClaimWindow(
+      namvoro::platform::WindowSocketPath(
+          folder, platform + " " + Variable("QT_QPA_PLATFORM") + " " + Variable("DISPLAY"),
+          Variable("WAYLAND_DISPLAY"), ConfigFolder()),
+      namvoro::platform::EncodeHandover(handover), std::chrono::seconds(2));
 }
 
 int CurrentYear() {
@@ -87,6 +119,15 @@ int main(int argc, char* argv[]) {
   std::string platform_option = "-platform";
   std::string platform_name(namvoro::platform::PreferredWindowSystem(
       command_line.platform, std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY")));
+  namvoro::platform::WindowClaim claim = ClaimWindow(platform_name, command_line.files);
+  if (claim.outcome == namvoro::platform::WindowClaim::Outcome::kAnswered) {
+    if (claim.reply == namvoro::platform::kHandoverTaken) return 0;
+    const std::string_view refused = namvoro::platform::kHandoverRefused;
+    std::string reason =
+        claim.reply.starts_with(refused) ? claim.reply.substr(refused.size()) : claim.reply;
+    std::fputs(reason.c_str(), stderr);
+    return 1;
+  }
   if (!platform_name.empty()) {
     args.push_back(platform_option.data());
     args.push_back(platform_name.data());
@@ -112,6 +153,15 @@ int main(int argc, char* argv[]) {
     QApplication::quit();
   });
   namvoro::MainForm form;
+  // Listening from now on, so that a later start that comes while a message of the start
+  // waits for the user is taken as soon as the window can take it.
+  std::unique_ptr<namvoro::platform::InstanceServer> window_server;
+  if (claim.outcome == namvoro::platform::WindowClaim::Outcome::kFirst) {
+    window_server = std::make_unique<namvoro::platform::InstanceServer>(
+        std::move(claim), [&form](const namvoro::platform::Handover& handover) {
+          return form.TakeHandover(handover.files, handover.activation_token);
+        });
+  }
   form.Form_Load();
   if (ending) {
     EndWithinAMoment(0);

@@ -2,6 +2,7 @@
 
 #include "forms/main_form_layout.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include "forms/pictures.h"
 #include "options/module1.h"
 #include "options/options.h"
+#include "platform/qt_instance_server.h"
 #include "platform/qt_services.h"
 #include "program/program.h"
 #include "run/drop.h"
@@ -95,6 +97,11 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   drop_timer_->setSingleShot(true);
   drop_timer_->setInterval(0);
   connect(drop_timer_, &QTimer::timeout, this, &MainForm::RunQueuedDrop);
+  // A handed-over drop waits for a running drop or an open dialog without spinning.
+  handover_timer_ = new QTimer(this);
+  handover_timer_->setSingleShot(true);
+  handover_timer_->setInterval(100);
+  connect(handover_timer_, &QTimer::timeout, this, &MainForm::TakeNextHandover);
 }
 
 MainForm::~MainForm() {
@@ -138,6 +145,7 @@ void MainForm::ReportSettingsError(const platform::PlatformError& error) {
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
+  closing_ = true;
   // A running drop stops at its next yield and writes nothing.
   if (drop_running_) RequestStop();
   Form_Unload();
@@ -204,6 +212,41 @@ void MainForm::QueueDrop(std::shared_ptr<const platform::DataObject> data) {
 void MainForm::RunQueuedDrop() {
   const std::shared_ptr<const platform::DataObject> data = std::move(queued_drop_);
   if (data != nullptr) RunDrop(*data);
+  TakeNextHandover();
+}
+
+std::string MainForm::TakeHandover(const std::vector<std::string>& files,
+                                   const std::string& token) {
+  if (closing_) {
+    return std::string(platform::kHandoverRefused) +
+           "Namvoro! wird gerade beendet. Bitte starten Sie es danach noch einmal.\n";
+  }
+  BringToFront(token);
+  if (!files.empty()) {
+    handed_over_.push_back(std::make_shared<platform::NamedFiles>(files));
+    TakeNextHandover();
+  }
+  return std::string(platform::kHandoverTaken);
+}
+
+void MainForm::TakeNextHandover() {
+  if (handed_over_.empty() || closing_) return;
+  // A drop cannot reach the window while another runs or a dialog waits for the user; the
+  // files of a later start wait for the same.
+  if (drop_running_ || queued_drop_ != nullptr || QApplication::activeModalWidget() != nullptr) {
+    handover_timer_->start();
+    return;
+  }
+  QueueDrop(std::move(handed_over_.front()));
+  handed_over_.pop_front();
+}
+
+void MainForm::BringToFront(const std::string& token) {
+  if (!isVisible()) return;
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  platform::UseActivationToken(token);
+  raise();
+  activateWindow();
 }
 
 void MainForm::RunDrop(const platform::DataObject& Data) {

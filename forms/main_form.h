@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,11 @@ class MainForm : public QWidget, public WidgetWindow {
   // Runs a drop of `data` from the event loop, soon; drops are refused until it has ended.
   void QueueDrop(std::shared_ptr<const platform::DataObject> data);
 
+  // Takes what a later start of the program handed over (see platform/instance_socket.h):
+  // its files like a drop, as soon as no drop runs and no dialog waits for the user, and
+  // comes to the front. Returns the answer for the later start.
+  std::string TakeHandover(const std::vector<std::string>& files, const std::string& token);
+
   // The program's main window, as the modules reach it; null when there is none.
   static MainForm* Instance();
 
@@ -76,6 +82,9 @@ class MainForm : public QWidget, public WidgetWindow {
   void Paste();
   void SetBorder(bool on);
   void RunQueuedDrop();
+  // Queues the next handed-over drop when nothing stands in its way, or tries again soon.
+  void TakeNextHandover();
+  void BringToFront(const std::string& token);
 
   // While a drop runs longer than a moment, the title counts the names and the pointer shows
   // that the program is busy.
@@ -86,6 +95,10 @@ class MainForm : public QWidget, public WidgetWindow {
   // The drop that QueueDrop() took, until it runs.
   std::shared_ptr<const platform::DataObject> queued_drop_;
   QTimer* drop_timer_ = nullptr;
+  // Files that later starts handed over, in the order they came, until their drop is queued.
+  std::deque<std::shared_ptr<const platform::DataObject>> handed_over_;
+  QTimer* handover_timer_ = nullptr;
+  bool closing_ = false;
   bool showing_progress_ = false;
   bool settings_error_reported_ = false;
 };
