@@ -1,0 +1,186 @@
+// One window per session: real later starts of the program on the desktop of a running one,
+// as a terminal, a menu or a file manager's action starts it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QProcess>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/desktop.h"
+#include "tests/support/temp_dir.h"
+
+namespace namvoro::e2e {
+namespace {
+
+struct LaterStart {
+  int exit_code = -1;
+  QByteArray err;
+};
+
+class OneWindowTest : public ::testing::Test {
+ protected:
+  // Names with blanks, umlauts, a dash first, and words of the hand-over itself.
+  OneWindowTest() {
+    for (const char* name : {"a b.txt", "Grüße.odt", "-x", "end", "file"}) {
+      files << QString::fromStdString(tree.MakeFile(std::string("Ordner/") + name, "x"));
+    }
+    files << QString::fromStdString(tree.MakeDir("Ordner/Unterordner"));
+  }
+
+  // The program started again with `args`, as `first`'s user on its desktop with its
+  // settings, run to its end; `env` adds to or replaces its environment.
+  static QProcess* Later(const Program& first, const QStringList& args,
+                         const QProcessEnvironment& env = {}) {
+    QProcessEnvironment all = TheDesktop().Environment();
+    all.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(first.Config().Path()));
+    for (const QString& name : env.keys()) all.insert(name, env.value(name));
+    auto* process = new QProcess;
+    process->setProcessEnvironment(all);
+    process->start(QStringLiteral(NAMVORO_PROGRAM), args);
+    return process;
+  }
+  static LaterStart Run(const Program& first, const QStringList& args) {
+    std::unique_ptr<QProcess> process(Later(first, args));
+    LaterStart start;
+    if (process->waitForFinished(10000) && process->exitStatus() == QProcess::NormalExit) {
+      start.exit_code = process->exitCode();
+    }
+    start.err = process->readAllStandardError();
+    return start;
+  }
+
+  // The list the program makes of `files` with `first`'s settings, from its command line.
+  QByteArray Expected(const Program& first) const {
+    std::unique_ptr<QProcess> process(Later(first, QStringList{QStringLiteral("--print")} + files));
+    process->waitForFinished(10000);
+    return process->readAllStandardOutput();
+  }
+
+  static QStringList MainWindows() {
+    QStringList main;
+    for (const QString& window : TheDesktop().Windows(QStringLiteral("^Namvoro!$"))) {
+      if (!TheDesktop().IsTransient(window)) main << window;
+    }
+    return main;
+  }
+
+  static pid_t PidOf(const QString& window) {
+    return static_cast<pid_t>(
+        TheDesktop()
+            .Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), window})
+            .trimmed()
+            .toInt());
+  }
+
+  static bool ClipboardHolds(const QByteArray& text) {
+    return WaitFor([&] { return TheDesktop().Clipboard() == text; });
+  }
+
+  testing::TempDir tree;
+  QStringList files;
+};
+
+TEST_F(OneWindowTest, ALaterStartHandsItsFilesToTheWindowAndEnds) {
+  Program first;
+  // Full paths in drop order, folders expanded.
+  first.StoreSetting(QStringLiteral("Options"), QStringLiteral("10100011000110"));
+  first.Start();
+  const QByteArray expected = Expected(first);
+  ASSERT_TRUE(expected.contains(tree.Path().c_str())) << expected.toStdString();
+
+  const LaterStart with_files = Run(first, files);
+  EXPECT_EQ(with_files.exit_code, 0) << with_files.err.toStdString();
+  EXPECT_TRUE(ClipboardHolds(expected)) << TheDesktop().Clipboard().value_or("").toStdString();
+  EXPECT_EQ(MainWindows(), QStringList{first.MainWindow()});
+
+  // Without files the window only comes to the front, over a window that the user had
+  // brought before it.
+  std::unique_ptr<QProcess> other(new QProcess);
+  other->setProcessEnvironment(TheDesktop().Environment());
+  other->start(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("Andere"),
+                                            QStringLiteral("Ein anderes Fenster")});
+  const QString other_window = TheDesktop().WaitForWindow(QStringLiteral("^Andere$"));
+  ASSERT_FALSE(other_window.isEmpty());
+  TheDesktop().Run(QStringLiteral("xdotool"),
+                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), other_window});
+  const auto active = [] {
+    return QString::fromLatin1(
+        TheDesktop().Run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed());
+  };
+  ASSERT_EQ(active(), other_window);
+  const LaterStart without_files = Run(first, {});
+  EXPECT_EQ(without_files.exit_code, 0) << without_files.err.toStdString();
+  EXPECT_TRUE(WaitFor([&] { return active() == first.MainWindow(); })) << active().toStdString();
+  EXPECT_EQ(MainWindows(), QStringList{first.MainWindow()});
+  other->kill();
+  other->waitForFinished();
+  EXPECT_EQ(first.End(), 0);
+}
+
+TEST_F(OneWindowTest, AWindowThatEndedOrHungNeverBlocksAStart) {
+  Program first;
+  first.Start();
+  const QByteArray expected = Expected(first);
+  // Killed: its socket stays behind.
+  ::kill(PidOf(first.MainWindow()), SIGKILL);
+  ASSERT_TRUE(WaitFor([] { return MainWindows().isEmpty(); }));
+  std::unique_ptr<QProcess> next(Later(first, files));
+  ASSERT_TRUE(WaitFor([] { return MainWindows().size() == 1; }));
+  const QString next_window = MainWindows().front();
+  EXPECT_TRUE(ClipboardHolds(expected));
+  // It is the window now.
+  EXPECT_EQ(Run(first, {}).exit_code, 0);
+  EXPECT_EQ(MainWindows(), QStringList{next_window});
+
+  // Hung: the later start waits for it a moment, then opens a window of its own.
+  const pid_t hung = PidOf(next_window);
+  ::kill(hung, SIGSTOP);
+  TheDesktop().SetClipboard("vorher");
+  std::unique_ptr<QProcess> after(Later(first, files));
+  EXPECT_TRUE(WaitFor([] { return MainWindows().size() == 2; }));
+  EXPECT_TRUE(ClipboardHolds(expected));
+  ::kill(hung, SIGCONT);
+  ::kill(hung, SIGTERM);
+  after->terminate();
+  EXPECT_TRUE(next->waitForFinished(10000));
+  EXPECT_TRUE(after->waitForFinished(10000));
+}
+
+TEST_F(OneWindowTest, AnotherUsersStartOpensItsOwnWindow) {
+  if (::geteuid() != 0) GTEST_SKIP() << "starting the program as another user needs root";
+  Program first;
+  first.Start();
+  ASSERT_EQ(MainWindows(), QStringList{first.MainWindow()});
+  // Another user has a runtime and a settings folder of their own, and may read the files.
+  testing::TempDir runtime;
+  testing::TempDir config;
+  ASSERT_EQ(::chown(runtime.Path().c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(config.Path().c_str(), 65534, 65534), 0);
+  ::chmod(tree.Path().c_str(), 0755);
+  ::chmod((tree.Path() + "/Ordner").c_str(), 0755);
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.Path()));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.Path()));
+  env.insert(QStringLiteral("HOME"), QString::fromStdString(config.Path()));
+  QProcessEnvironment all = TheDesktop().Environment();
+  for (const QString& name : env.keys()) all.insert(name, env.value(name));
+  QProcess other;
+  other.setProcessEnvironment(all);
+  other.start(
+      QStringLiteral("setpriv"),
+      QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", NAMVORO_PROGRAM} + files);
+  ASSERT_TRUE(other.waitForStarted());
+  EXPECT_TRUE(WaitFor([] { return MainWindows().size() == 2; })) << MainWindows().size();
+  EXPECT_EQ(other.state(), QProcess::Running) << other.readAllStandardError().toStdString();
+  other.terminate();
+  EXPECT_TRUE(other.waitForFinished(10000));
+  EXPECT_EQ(first.End(), 0);
+}
+
+}  // namespace
+}  // namespace namvoro::e2e
