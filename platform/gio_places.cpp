@@ -1,6 +1,7 @@
 #include "platform/gio_places.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -98,6 +99,10 @@ std::optional<Place> LocalPlace(const Gio& gio, void* file) {
   const Owned path = Text(gio, gio.file_get_path(file));
   if (path.get() == nullptr) return std::nullopt;
   if (gio.file_is_native(file) != 0) return Place{path.text(), path.text()};
+  // GIO keeps what it knew of a share that has since been unmounted: its path then names
+  // nothing.
+  struct stat status {};
+  if (::stat(path.text(), &status) != 0) return std::nullopt;
   const Owned shown = Text(gio, gio.file_get_parse_name(file));
   if (shown.get() == nullptr) return std::nullopt;
   return Place{path.text(), shown.text()};

@@ -25,6 +25,13 @@ packages=(
   # a desktop's GL drivers (Mesa's EGL and DRI), which Qt's Wayland platform loads: CI must
   # pass where a usual desktop has them, leaks of theirs included
   libegl-mesa0 libgl1-mesa-dri
+  # the trash, "Recent" and an sftp share as a desktop reads them: GVfs with its backends and
+  # its FUSE view, and an OpenSSH server of the machine to share a folder from
+  gvfs gvfs-backends gvfs-fuse openssh-server
+  # the file managers' context-menu entries: Thunar and Nemo, which run them for real; the
+  # Python bindings of Nautilus's extension interface, which load ours without Nautilus; the
+  # desktop's default-application tools and the desktop entry checkers
+  thunar nemo python3-nautilus xdg-utils desktop-file-utils
 )
 packages+=("$@")
 
