@@ -24,6 +24,7 @@ struct Gio {
   char* (*file_get_path)(void* file);
   char* (*file_get_parse_name)(void* file);
   int (*file_is_native)(void* file);
+  int (*file_has_uri_scheme)(void* file, const char* scheme);
   void* (*file_query_info)(void* file, const char* attributes, int flags, void* cancellable,
                            void** error);
   const char* (*file_info_get_attribute_string)(void* info, const char* attribute);
@@ -52,6 +53,7 @@ const Gio* LoadedGio() {
     find(calls.file_get_path, "g_file_get_path");
     find(calls.file_get_parse_name, "g_file_get_parse_name");
     find(calls.file_is_native, "g_file_is_native");
+    find(calls.file_has_uri_scheme, "g_file_has_uri_scheme");
     find(calls.file_query_info, "g_file_query_info");
     find(calls.file_info_get_attribute_string, "g_file_info_get_attribute_string");
     find(calls.file_info_get_attribute_byte_string, "g_file_info_get_attribute_byte_string");
@@ -110,10 +112,20 @@ std::optional<Place> LocalPlace(const Gio& gio, void* file) {
 
 std::optional<Place> ResolveNow(const Gio& gio, const std::string& uri) {
   const Owned file = File(gio, gio.file_new_for_uri(uri.c_str()));
+  // A web address beside the files is no place of the desktop: GVfs would mount its server.
+  if (gio.file_has_uri_scheme(file.get(), "http") != 0 ||
+      gio.file_has_uri_scheme(file.get(), "https") != 0) {
+    return std::nullopt;
+  }
   // A mounted share has a path in GVfs's local view without asking the share itself.
   if (std::optional<Place> place = LocalPlace(gio, file.get())) return place;
   // An item of the trash or of "Recent" stands for a file elsewhere: its target; a trashed
-  // file is shown where it was.
+  // file is shown where it was. Nothing else is asked for: a share or a web address would be
+  // asked over the network.
+  if (gio.file_has_uri_scheme(file.get(), "trash") == 0 &&
+      gio.file_has_uri_scheme(file.get(), "recent") == 0) {
+    return std::nullopt;
+  }
   void* error = nullptr;
   const Owned info =
       File(gio, gio.file_query_info(file.get(), "standard::target-uri,trash::orig-path",
