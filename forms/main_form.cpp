@@ -242,11 +242,7 @@ void MainForm::TakeNextHandover() {
 }
 
 void MainForm::BringToFront(const std::string& token) {
-  if (!isVisible()) return;
-  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-  platform::UseActivationToken(token);
-  raise();
-  activateWindow();
+  if (isVisible()) platform::ActivateForLaterStart(*this, token);
 }
 
 void MainForm::RunDrop(const platform::DataObject& Data) {

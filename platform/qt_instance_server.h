@@ -7,6 +7,7 @@
 #include "platform/instance_socket.h"
 
 class QSocketNotifier;
+class QWidget;
 
 namespace namvoro::platform {
 
@@ -33,8 +34,11 @@ class InstanceServer final : public QObject {
   Take take_;
 };
 
-// Lets the next activation of a window on Wayland use `token`, the token the desktop gave a
-// later start (see Handover), so that the compositor lets the window come to the front.
-void UseActivationToken(const std::string& token);
+// Brings `window` to the front for a later start, with `token`, the token the desktop gave
+// that start (see Handover): on Wayland the compositor lets the window come to the front
+// with it; on X11 it is a startup id, whose startup is ended (the launcher stops showing
+// that something starts) and whose time tells the window manager that the user asked for
+// the window. Without a token the window asks as any window does.
+void ActivateForLaterStart(QWidget& window, const std::string& token);
 
 }  // namespace namvoro::platform

@@ -6,12 +6,14 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libicu-dev libgtest-dev
+  # the window ends a later start's startup on X11 through XCB
+  libxcb1-dev
   clang-format clang-tidy
   # the sources of the locales that the tests of number notation compile (German, Pashto)
   locales
   # the end-to-end tests: a virtual X server with a window manager, and the X tools that act
   # as the user and as other programs
-  xvfb openbox xdotool xclip x11-utils libxcb1-dev
+  xvfb openbox xdotool xclip x11-utils
   # a desktop launcher that starts a program from its desktop entry, as "Open with" does
   libglib2.0-bin
   # a Wayland session: a compositor with a headless backend, and Qt's Wayland platform

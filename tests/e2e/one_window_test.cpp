@@ -44,8 +44,9 @@ class OneWindowTest : public ::testing::Test {
     process->start(QStringLiteral(NAMVORO_PROGRAM), args);
     return process;
   }
-  static LaterStart Run(const Program& first, const QStringList& args) {
-    std::unique_ptr<QProcess> process(Later(first, args));
+  static LaterStart Run(const Program& first, const QStringList& args,
+                        const QProcessEnvironment& env = {}) {
+    std::unique_ptr<QProcess> process(Later(first, args, env));
     LaterStart start;
     if (process->waitForFinished(10000) && process->exitStatus() == QProcess::NormalExit) {
       start.exit_code = process->exitCode();
@@ -99,7 +100,8 @@ TEST_F(OneWindowTest, ALaterStartHandsItsFilesToTheWindowAndEnds) {
   EXPECT_EQ(MainWindows(), QStringList{first.MainWindow()});
 
   // Without files the window only comes to the front, over a window that the user had
-  // brought before it.
+  // brought before it; a launcher's startup is ended, so that it stops showing that
+  // something starts.
   std::unique_ptr<QProcess> other(new QProcess);
   other->setProcessEnvironment(TheDesktop().Environment());
   other->start(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("Andere"),
@@ -113,8 +115,23 @@ TEST_F(OneWindowTest, ALaterStartHandsItsFilesToTheWindowAndEnds) {
         TheDesktop().Run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed());
   };
   ASSERT_EQ(active(), other_window);
-  const LaterStart without_files = Run(first, {});
+  QProcess root_events;
+  root_events.setProcessEnvironment(TheDesktop().Environment());
+  root_events.start(QStringLiteral("xev"), {QStringLiteral("-root"), QStringLiteral("-event"),
+                                            QStringLiteral("property")});
+  ASSERT_TRUE(root_events.waitForStarted());
+  QProcessEnvironment launcher;
+  launcher.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("menu-42-host_TIME4711"));
+  const LaterStart without_files = Run(first, {}, launcher);
   EXPECT_EQ(without_files.exit_code, 0) << without_files.err.toStdString();
+  QByteArray seen;
+  EXPECT_TRUE(WaitFor([&] {
+    root_events.waitForReadyRead(100);
+    seen += root_events.readAllStandardOutput();
+    return seen.contains("_NET_STARTUP_INFO_BEGIN");
+  }));
+  root_events.kill();
+  root_events.waitForFinished();
   EXPECT_TRUE(WaitFor([&] { return active() == first.MainWindow(); })) << active().toStdString();
   EXPECT_EQ(MainWindows(), QStringList{first.MainWindow()});
   other->kill();
