@@ -415,5 +415,35 @@ TEST_F(MainFormDrop, MoveOnlyDragsAreRefused) {
   EXPECT_FALSE(Drop(mime.get(), Qt::MoveAction));
 }
 
+// What later starts hand over waits for a running drop, then runs as drops of its own, one
+// after the other in the order it came; a window that is closing refuses it.
+TEST_F(MainFormDrop, HandedOverFilesWaitForTheRunningDropAndAreNeverLost) {
+  auto& fs = fake.files;
+  fs.AddDir("/D");
+  fs.AddFile("/D/f");
+  fs.AddFile("/x");
+  fs.AddFile("/y");
+  SetFlags(kDefaultFlags);
+  std::vector<std::string> answers;
+  fake.events.on_yield = [&] {
+    if (!answers.empty()) return;
+    answers.push_back(form.TakeHandover({"/x"}, ""));
+    answers.push_back(form.TakeHandover({"/y"}, ""));
+    answers.push_back(form.TakeHandover({}, ""));
+  };
+  const std::vector<std::string>& texts = fake.clipboard.texts;
+  ASSERT_TRUE(DropPaths({"/D"}));
+  EXPECT_EQ(answers, std::vector<std::string>(3, "ok\n"));
+  EXPECT_TRUE(testing::WaitFor([&] {
+    QCoreApplication::processEvents();
+    return texts.size() == 3 && !form.DropRunning();
+  }));
+  EXPECT_EQ(texts, (std::vector<std::string>{"f\r\n", "x\r\n", "y\r\n"}));
+
+  form.close();
+  const std::string refused = form.TakeHandover({"/x"}, "");
+  EXPECT_TRUE(refused.starts_with("no\n")) << refused;
+}
+
 }  // namespace
 }  // namespace namvoro

@@ -122,9 +122,11 @@ class RecordingClipboard final : public platform::Clipboard {
     operations.push_back("set");
     html = html_text;
     text.assign(memory->Data(), size);
+    texts.push_back(text);
   }
   std::vector<std::string> operations;
   std::string text;
+  std::vector<std::string> texts;  // every text set, in order
   std::string html;
 };
 
