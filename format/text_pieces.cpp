@@ -140,6 +140,16 @@ std::string MarkdownTarget(std::string_view path) {
 std::string FileUri(std::string_view absolute_path) {
   if (absolute_path.size() > 1 && absolute_path.back() == '/') absolute_path.remove_suffix(1);
   std::string out = "file://";
+  // A place of the desktop's virtual file system is shown by its own URI, whose scheme and
+  // host stay as they are.
+  if (!absolute_path.starts_with('/')) {
+    const std::size_t host = absolute_path.find("://");
+    if (host != std::string_view::npos) {
+      const std::size_t path = absolute_path.find('/', host + 3);
+      out = absolute_path.substr(0, path);
+      absolute_path = path == std::string_view::npos ? "" : absolute_path.substr(path);
+    }
+  }
   for (const char c : absolute_path) {
     const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                             (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';

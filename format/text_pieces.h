@@ -30,7 +30,9 @@ std::string MarkdownTarget(std::string_view path);
 
 // The file URI of `absolute_path` (RFC 8089): "file://" and the path, every byte of it but
 // "/" and the unreserved ones (A-Z a-z 0-9 - . _ ~) percent-encoded with upper-case hex. A
-// trailing "/" is dropped, except from the root, which gives "file:///".
+// trailing "/" is dropped, except from the root, which gives "file:///". A place that is
+// shown by its URI ("sftp://anna@nas/home/anna") keeps its scheme and host, and its path is
+// encoded so.
 std::string FileUri(std::string_view absolute_path);
 
 // `bytes` in German decimal units: "345 Byte" below 1000, then one decimal with a comma in

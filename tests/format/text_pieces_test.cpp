@@ -78,6 +78,10 @@ TEST(TextPieces, FileUriEncodesAllButUnreservedAndSlash) {
       {"/a b/#?%;@+&=:!$'()*,[]",
        "file:///a%20b/%23%3F%25%3B%40%2B%26%3D%3A%21%24%27%28%29%2A%2C%5B%5D"},
       {"/Grüße/\xFF\n", "file:///Gr%C3%BC%C3%9Fe/%FF%0A"},
+      {"sftp://anna@nas:2222/home/anna/Lied eins.flac",
+       "sftp://anna@nas:2222/home/anna/Lied%20eins.flac"},
+      {"smb://nas/musik/", "smb://nas/musik"},
+      {"smb://nas", "smb://nas"},
   };
   for (const auto& c : cases) EXPECT_EQ(FileUri(c.path), c.uri) << c.path;
 }
