@@ -1,9 +1,14 @@
 #include "options/options.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
 #include "options/choices.h"
 #include "options/module1.h"
 #include "options/option_table.h"
 #include "options/output.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 #include "settings/store.h"
 #include "shell/placement.h"
@@ -29,8 +34,15 @@ std::string OptionStringAfterClick(const std::string& stored, int index,
 }  // namespace
 
 std::int16_t FlagFromChar(const std::string& text, std::size_t position) {
-  if (position >= text.size()) return 0;
-  const char c = text[position];
+  // The position counts characters, not bytes: an "ä" before the digits takes one place, as
+  // it does for the user who typed it. A byte that begins no valid sequence counts as one.
+  std::string_view rest = text;
+  for (std::size_t skipped = 0; skipped < position && !rest.empty(); ++skipped) {
+    std::uint32_t code_point = 0;
+    rest.remove_prefix(std::max<std::size_t>(1, platform::DecodeSequence(rest, code_point)));
+  }
+  if (rest.empty()) return 0;
+  const char c = rest.front();
   return c >= '0' && c <= '9' ? static_cast<std::int16_t>(c - '0') : std::int16_t{0};
 }
 
