@@ -59,15 +59,24 @@ WalkNotes& DropNotes() {
 
 namespace {
 
-// One part of the message: the headline for one or for several paths, the paths named, and
-// a closing line, if any.
-void AppendSection(std::string& text, const NotedPaths& paths, const std::string& one,
-                   const std::string& many, const char* closing) {
+// The words of one part of the message for one path and for several: the headline, and a
+// closing line, if any, whose pronoun agrees with the headline's count.
+struct SectionWords {
+  std::string one;
+  std::string many;  // after the count
+  const char* closing_one = "";
+  const char* closing_many = "";
+};
+
+// One part of the message: the headline, the paths named, and the closing line.
+void AppendSection(std::string& text, const NotedPaths& paths, const SectionWords& words) {
   if (paths.Count() == 0) return;
   if (!text.empty()) text += "\r\r";
-  text += paths.Count() == 1 ? one : GroupThousands(paths.Count()) + many;
+  const bool one = paths.Count() == 1;
+  text += one ? words.one : GroupThousands(paths.Count()) + words.many;
   for (const std::string& path : paths.Named()) text += "\r" + path;
   if (paths.Count() > paths.Named().size()) text += "\r...";
+  const char* closing = one ? words.closing_one : words.closing_many;
   if (*closing != '\0') text += std::string("\r") + closing;
 }
 
@@ -75,30 +84,36 @@ void AppendSection(std::string& text, const NotedPaths& paths, const std::string
 
 std::string WalkNotesText(const WalkNotes& notes) {
   std::string text;
-  AppendSection(text, notes.dropped, "1 gewählter Eintrag fehlt in der Liste:",
-                " gewählte Einträge fehlen in der Liste:", "");
+  AppendSection(
+      text, notes.dropped,
+      {"1 gewählter Eintrag fehlt in der Liste:", " gewählte Einträge fehlen in der Liste:"});
   for (const auto& [reason, paths] : notes.unreadable_dirs.Groups()) {
-    AppendSection(text, paths, "1 Verzeichnis konnte nicht gelesen werden (" + reason + "):",
-                  " Verzeichnisse konnten nicht gelesen werden (" + reason + "):",
-                  "Ihre Inhalte fehlen in der Liste.");
+    AppendSection(text, paths,
+                  {"1 Verzeichnis konnte nicht gelesen werden (" + reason + "):",
+                   " Verzeichnisse konnten nicht gelesen werden (" + reason + "):",
+                   "Sein Inhalt fehlt in der Liste.", "Ihre Inhalte fehlen in der Liste."});
   }
   for (const auto& [reason, paths] : notes.failed_entries.Groups()) {
-    AppendSection(text, paths, "1 Eintrag ließ sich nicht lesen (" + reason + "):",
-                  " Einträge ließen sich nicht lesen (" + reason + "):",
-                  paths.Count() == 1 ? "Er fehlt in der Liste." : "Sie fehlen in der Liste.");
+    AppendSection(text, paths,
+                  {"1 Eintrag ließ sich nicht lesen (" + reason + "):",
+                   " Einträge ließen sich nicht lesen (" + reason + "):", "Er fehlt in der Liste.",
+                   "Sie fehlen in der Liste."});
   }
   AppendSection(text, notes.unshowable_names,
-                "1 Name lässt sich nicht als eine Textzeile schreiben und fehlt in der Liste:",
-                " Namen lassen sich nicht als eine Textzeile schreiben und fehlen in der Liste:",
-                "Zeichen, die sich nicht zeigen lassen, stehen hier als \\x.., \\n, \\t usw. "
-                "Nach dem Umbenennen erscheinen sie in der Liste.");
+                {"1 Name lässt sich nicht als eine Textzeile schreiben und fehlt in der Liste:",
+                 " Namen lassen sich nicht als eine Textzeile schreiben und fehlen in der Liste:",
+                 "Zeichen, die sich nicht zeigen lassen, stehen hier als \\x.., \\n, \\t usw. "
+                 "Nach dem Umbenennen erscheint er in der Liste.",
+                 "Zeichen, die sich nicht zeigen lassen, stehen hier als \\x.., \\n, \\t usw. "
+                 "Nach dem Umbenennen erscheinen sie in der Liste."});
   AppendSection(text, notes.vanished,
-                "1 Eintrag ist während des Sammelns verschwunden und fehlt in der Liste:",
-                " Einträge sind während des Sammelns verschwunden und fehlen in der Liste:",
-                "Ein anderes Programm hat sie gelöscht, umbenannt oder verschoben.");
+                {"1 Eintrag ist während des Sammelns verschwunden und fehlt in der Liste:",
+                 " Einträge sind während des Sammelns verschwunden und fehlen in der Liste:",
+                 "Ein anderes Programm hat ihn gelöscht, umbenannt oder verschoben.",
+                 "Ein anderes Programm hat sie gelöscht, umbenannt oder verschoben."});
   AppendSection(text, notes.undetailed,
-                "1 Eintrag ließ Größe und Datum nicht lesen; seine Felder bleiben leer:",
-                " Einträge ließen Größe und Datum nicht lesen; ihre Felder bleiben leer:", "");
+                {"1 Eintrag ließ Größe und Datum nicht lesen; seine Felder bleiben leer:",
+                 " Einträge ließen Größe und Datum nicht lesen; ihre Felder bleiben leer:"});
   return text;
 }
 

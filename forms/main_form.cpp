@@ -194,7 +194,14 @@ void MainForm::Paste() {
   if (Image1->RefusingDrops()) return;
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (data == nullptr) return;
-  OnDropped(*data);
+  // Text pasted was not dragged: the refusal speaks of pasting, not of the drop's words.
+  auto pasted = std::make_shared<platform::DroppedData>(*data);
+  if (!pasted->GetFormat(platform::kFormatFileList)) {
+    platform::Current().messages->Show("Bitte nur Dateien und Verzeichnisse einfügen.",
+                                       platform::MsgIcon::kInformation, kAppTitle);
+    return;
+  }
+  QueueDrop(std::move(pasted));
 }
 
 void MainForm::OnDropped(const QMimeData& data) {
@@ -261,7 +268,8 @@ void MainForm::ShowProgress(std::size_t names) {
     setCursor(Qt::BusyCursor);
   }
   setWindowTitle(QString::fromUtf8(kAppTitle) + QString::fromUtf8(" \u2013 ") +
-                 QString::fromStdString(GroupThousands(names)) + QStringLiteral(" Namen"));
+                 QString::fromStdString(GroupThousands(names)) +
+                 (names == 1 ? QStringLiteral(" Name") : QStringLiteral(" Namen")));
 }
 
 void MainForm::EndProgress() {

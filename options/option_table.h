@@ -37,7 +37,7 @@ inline constexpr std::array<FrameSpec, kFrameCount> kFrames{{
 
 inline constexpr std::array<OptSpec, kFlagCount> kOpts{{
     {"&Keine", 0, {180, 300, 1635, 195}},
-    {"&Alphabethisch", 0, {180, 660, 1635, 195}},
+    {"&Alphabetisch", 0, {180, 660, 1635, 195}},
     {"Mit komplettem &Pfad", 1, {180, 660, 1935, 255}},
     {"&Ohne Pfad", 1, {180, 300, 1635, 195}},
     {"&Verzeichnisnamen", 2, {180, 660, 1635, 195}},
@@ -46,10 +46,10 @@ inline constexpr std::array<OptSpec, kFlagCount> kOpts{{
     {"&Belassen", 3, {120, 300, 1935, 255}},
     {"&Groß", 3, {120, 660, 1935, 255}},
     {"K&lein", 3, {120, 1020, 1935, 255}},
-    {"&Immer &oben", 4, {180, 660, 1635, 195}},
+    {"&Immer oben", 4, {180, 660, 1635, 195}},
     {"&Normal", 4, {180, 300, 1635, 195}},
     {"Verzeichnisse aufl&ösen", 5, {180, 660, 1935, 195}},
-    {"Verz.-Namen übergeben", 5, {180, 300, 2055, 195}},
+    {"Verz.-Namen &übergeben", 5, {180, 300, 2055, 195}},
 }};
 
 // Keyboard order: down the left column, then down the right one.

@@ -272,17 +272,13 @@ TEST_F(FormatFormTest, AccessKeysAreUniqueAndEveryControlIsNamed) {
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(options->Btn[0]->text(), QString::fromUtf8("&Format…"));
   EXPECT_EQ(options->Btn[0]->accessibleName(), QString::fromUtf8("Format…"));
-  // The options dialog's other keys; "&Immer &oben" has two, and shares its "o" with "&Ohne
-  // Pfad" from of old.
+  // The options dialog's other keys, one a button, none of them "f".
   std::set<QChar> option_keys;
   for (QAbstractButton* button : options->findChildren<QAbstractButton*>()) {
     if (button == options->Btn[0] || button->window() != options) continue;
-    const QString text = button->text();
-    for (qsizetype i = text.indexOf('&'); i >= 0; i = text.indexOf('&', i + 2)) {
-      option_keys.insert(text[i + 1].toLower());
-    }
+    option_keys.insert(AccessKey(button->text()));
   }
-  EXPECT_EQ(option_keys.size(), 20u);
+  EXPECT_EQ(option_keys.size(), 21u);
   EXPECT_EQ(option_keys.count(AccessKey(options->Btn[0]->text())), 0u);
 }
 

@@ -311,6 +311,14 @@ TEST_F(MainFormDrop, FilesPastedWithCtrlVAreTakenLikeADrop) {
   for (int i = 0; i < 50 && fake.sound.beeps == 0; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(fake.clipboard.text, "/b\r\n/a\r\n");
   EXPECT_EQ(fake.sound.beeps, 1);
+
+  // Pasted text is refused in words of pasting; nothing was dragged.
+  QGuiApplication::clipboard()->setText("nur Text");
+  QCoreApplication::sendEvent(form.Btn[0], &paste);
+  for (int i = 0; i < 50 && fake.messages.shown.empty(); ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(fake.messages.shown.size(), 1u);
+  EXPECT_EQ(fake.messages.shown[0].text, "Bitte nur Dateien und Verzeichnisse einfügen.");
+  EXPECT_EQ(fake.clipboard.text, "/b\r\n/a\r\n");
 }
 
 TEST_F(MainFormDrop, TheOtherButtonsWorkDuringADropAndAnOptionClickAppliesToTheNamesThatFollow) {
@@ -367,10 +375,11 @@ TEST_F(MainFormDrop, ALongDropShowsItsProgressAndEscapeStopsIt) {
       EXPECT_FALSE(busy[static_cast<std::size_t>(i)]);
       continue;
     }
+    const int count = titles[i].split(' ')[2].toInt();
     EXPECT_TRUE(titles[i].startsWith(QString::fromUtf8("Namvoro! \u2013 ")) &&
-                titles[i].endsWith(" Namen"))
+                titles[i].endsWith(count == 1 ? " Name" : " Namen"))
         << titles[i].toStdString();
-    EXPECT_LE(titles[i].split(' ')[2].toInt(), 5) << titles[i].toStdString();
+    EXPECT_LE(count, 5) << titles[i].toStdString();
     EXPECT_TRUE(busy[static_cast<std::size_t>(i)]);
   }
   EXPECT_EQ(form.windowTitle(), "Namvoro!");  // back when the drop has ended

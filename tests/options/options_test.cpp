@@ -44,7 +44,7 @@ TEST_F(OptionsTest, StoredTextGivesTheFlags) {
       {"-1 x.Ä", {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       // A character takes one place whatever its length in bytes; so does a stray byte.
       {"ä1010101000110", {0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0}},
-      {"0\U0001F600\u20ac1\xff" "1", {0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"0\U0001F600\u20ac1\3771", {0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},  // \377: 0xFF
   };
   for (const auto& c : cases) {
     fake.settings.values.clear();

@@ -377,13 +377,13 @@ TEST_F(DropRoutine, WhatTheListLacksIsToldInOneMessageAndNotAgain) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text,
             "1 Verzeichnis konnte nicht gelesen werden (Zugriff verweigert):\r/D/zu\r"
-            "Ihre Inhalte fehlen in der Liste.\r\r"
+            "Sein Inhalt fehlt in der Liste.\r\r"
             "1 Eintrag ließ sich nicht lesen (Eingabe-/Ausgabefehler):\r/D/f\r"
             "Er fehlt in der Liste.\r\r"
             "1 Name lässt sich nicht als eine Textzeile schreiben und fehlt in der Liste:\r"
             "/D/kaputt\\xFF.txt\r"
             "Zeichen, die sich nicht zeigen lassen, stehen hier als \\x.., \\n, \\t usw. Nach "
-            "dem Umbenennen erscheinen sie in der Liste.");
+            "dem Umbenennen erscheint er in der Liste.");
 }
 
 // At its yields a drop sees a stop, follows options clicked meanwhile, and tells its
