@@ -6,11 +6,31 @@
 #include <QFrame>
 #include <QWidget>
 
+#include "forms/clickable_image.h"
+
 namespace namvoro {
 namespace {
 
+// A picture made a link: a link to assistive tools, which they can press.
+class LinkImageAccessible final : public QAccessibleWidget {
+ public:
+  explicit LinkImageAccessible(ClickableImage* image)
+      : QAccessibleWidget(image, QAccessible::Link) {}
+  QStringList actionNames() const override {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) {
+      emit static_cast<ClickableImage*>(widget())->Clicked();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
+};
+
 // Plain top-level widgets are "fillers" to assistive tools; the main window is a window and
-// the about dialog a dialog. A line is a separator, not a frame around nothing.
+// the about dialog a dialog. A line is a separator, not a frame around nothing; a picture
+// made a link is a link.
 QAccessibleInterface* WindowRoles(const QString& class_name, QObject* object) {
   if (!object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
@@ -19,6 +39,10 @@ QAccessibleInterface* WindowRoles(const QString& class_name, QObject* object) {
   }
   if (class_name == QLatin1String("namvoro::InfoFormFreeware")) {
     return new QAccessibleWidget(widget, QAccessible::Dialog);
+  }
+  if (class_name == QLatin1String("namvoro::ClickableImage") &&
+      static_cast<ClickableImage*>(widget)->IsLink()) {
+    return new LinkImageAccessible(static_cast<ClickableImage*>(widget));
   }
   if (class_name == QLatin1String("QFrame") &&
       static_cast<QFrame*>(widget)->frameShape() == QFrame::HLine) {

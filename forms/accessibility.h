@@ -11,7 +11,7 @@ namespace namvoro {
 QString WithoutAccessKeys(const QString& caption);
 
 // Names each button below `window` (command and option buttons) by its caption without its
-// access keys, which the toolkit strips only in part ("&Immer &oben").
+// access keys, which the toolkit strips only in part (a second "&" stays).
 void NameButtonsForAccessibility(QWidget* window);
 
 // Makes the main window and the about dialog, plain widgets, known to assistive tools as a

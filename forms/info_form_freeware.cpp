@@ -1,6 +1,7 @@
 #include "forms/info_form_freeware.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 
@@ -58,6 +59,7 @@ InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
   setFixedSize(platform::TwipsToPixels(9390), platform::TwipsToPixels(6360));
 
   Image1 = new ClickableImage(this);
+  Image1->MakeLink();  // before anything asks how assistive tools see it
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(platform::TwipsRect(90, 120, 915, 6135));
   Image1->setPixmap(pictures::Draw(QStringLiteral("banner"), Image1->size()));
@@ -91,7 +93,8 @@ InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
   const QRect line = platform::TwipsRect(1140, 5580, 9300 - 1140, 0);
   Line1->setGeometry(line.x(), line.y() - 1, line.width(), 2);
 
-  QWidget* previous = nullptr;
+  // The banner, the leftmost control, comes first in the keyboard order.
+  QWidget* previous = Image1;
   for (const ButtonSpec& row : kButtons) {
     QPushButton* button = AddButton<WrappingButton>(
         this, Btn, &InfoFormFreeware::Btn_Click, row.index, QString::fromUtf8(row.caption),
@@ -105,7 +108,7 @@ InfoFormFreeware::InfoFormFreeware() : QWidget(nullptr), WidgetWindow(this) {
 
 void InfoFormFreeware::Form_Load() {
   const platform::Services& services = platform::Current();
-  const double tpp = platform::TwipsPerPixel();
+  const double tpp = platform::ScreenTwipsPerPixel();
   if (services.windowing->ScreenHeight() / tpp <= kSmallScreenHeight ||
       services.windowing->ScreenWidth() / tpp <= kSmallScreenWidth) {
     SetTop(0);
@@ -134,6 +137,16 @@ void InfoFormFreeware::Btn_Click(std::int16_t Index) {
     default:
       break;
   }
+}
+
+void InfoFormFreeware::keyPressEvent(QKeyEvent* event) {
+  // A dialog closes with Escape, as with "&Fenster schliessen".
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    Btn_Click(3);
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void InfoFormFreeware::Image1_Click() {

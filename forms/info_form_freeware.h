@@ -33,6 +33,9 @@ class InfoFormFreeware : public QWidget, public WidgetWindow {
   QFrame* Line1 = nullptr;
   std::array<QPushButton*, 4> Btn{};  // indices 0, 1 and 3 in use
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   friend void ShowAboutDialogImpl();
   InfoFormFreeware();

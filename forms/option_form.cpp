@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
+#include <algorithm>
+#include <vector>
 
 #include "forms/accessibility.h"
 #include "forms/button_row.h"
@@ -98,6 +100,33 @@ OptionForm::OptionForm() : QDialog(nullptr), WidgetWindow(this) {
     append(ChoiceButton[static_cast<std::size_t>(index)]);
   }
   append(Btn[0]);
+  for (QRadioButton* button : findChildren<QRadioButton*>()) {
+    connect(button, &QAbstractButton::toggled, this, &OptionForm::TabToChosenButtons);
+  }
+  TabToChosenButtons();
+}
+
+void OptionForm::TabToChosenButtons() {
+  // As in a radio group: Tab enters each frame at its chosen button, or at its first one in
+  // the keyboard order while none is chosen; the arrow keys move within the frame.
+  QWidget* start = Opt[static_cast<std::size_t>(kOptTabOrder.front())];
+  std::vector<QWidget*> entered;  // the frames (parents) whose entry is set
+  QWidget* at = start;
+  do {
+    auto* button = qobject_cast<QRadioButton*>(at);
+    if (button != nullptr && button->autoExclusive()) {
+      QWidget* group = button->parentWidget();
+      const bool first_of_group = std::find(entered.begin(), entered.end(), group) == entered.end();
+      bool any_chosen = false;
+      for (const QRadioButton* other : group->findChildren<QRadioButton*>()) {
+        any_chosen = any_chosen || (other->autoExclusive() && other->isChecked());
+      }
+      const bool entry = any_chosen ? button->isChecked() : first_of_group;
+      if (first_of_group) entered.push_back(group);
+      button->setFocusPolicy(entry ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    at = at->nextInFocusChain();
+  } while (at != start);
 }
 
 void OptionForm::MakeChoices(const QFont& frame_font, const QFont& button_font) {
@@ -130,6 +159,12 @@ void OptionForm::MakeChoices(const QFont& frame_font, const QFont& button_font) 
   LineEndLabel = new QLabel(QString::fromUtf8(kLineEndLabel.caption), ChoiceFrame);
   place(LineEndLabel, kLineEndLabel, QStringLiteral("LineEndLabel"));
   LineEndLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The label names the line-end buttons for assistive tools: it labels the first, and both
+  // tell what they choose.
+  LineEndLabel->setBuddy(WindowsLineEnd);
+  const QString line_end = WithoutAccessKeys(LineEndLabel->text()).chopped(1);
+  WindowsLineEnd->setAccessibleDescription(line_end);
+  ChoiceButton[static_cast<std::size_t>(kLinuxLineEnd)]->setAccessibleDescription(line_end);
 }
 
 void OptionForm::Form_Load() {

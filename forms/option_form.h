@@ -52,6 +52,8 @@ class OptionForm : public QDialog, public WidgetWindow, public platform::OptionD
  private:
   OptionForm();
   void MakeChoices(const QFont& frame_font, const QFont& button_font);
+  // Lets Tab land on the chosen button of each group of option buttons.
+  void TabToChosenButtons();
 };
 
 }  // namespace namvoro

@@ -2,12 +2,15 @@
 // (either key) and Space act on the focused button.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "forms/clickable_image.h"
 #include "forms/info_form_freeware.h"
 #include "forms/main_form.h"
 #include "forms/option_form.h"
@@ -98,6 +101,45 @@ TEST_F(KeyboardTest, EnterAndSpacePressTheFocusedButtonOfTheAboutDialog) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(InfoFormFreeware::Loaded(), nullptr);
   }
+}
+
+// The banner is a link in the keyboard order, before the buttons: Enter and Space open the
+// maker's site, as a screen reader's press does; Escape closes the dialog.
+TEST_F(KeyboardTest, TheAboutDialogsBannerOpensFromTheKeyboardAndEscapeCloses) {
+  ORBSAMMLUNG::ShowAboutDialog();
+  InfoFormFreeware* dialog = InfoFormFreeware::Loaded();
+  ASSERT_NE(dialog, nullptr);
+  QApplication::setActiveWindow(dialog);
+  EXPECT_TRUE(dialog->Btn[1]->hasFocus());
+  QTest::keyClick(dialog->Btn[1], Qt::Key_Backtab);
+  EXPECT_TRUE(dialog->Image1->hasFocus());
+  QTest::keyClick(dialog->Image1, Qt::Key_Tab);
+  EXPECT_TRUE(dialog->Btn[1]->hasFocus());
+  for (const KeyCase& key : kKeys) {
+    SCOPED_TRACE(key.name);
+    fake.shell.calls.clear();
+    dialog->Image1->setFocus();
+    QTest::keyClick(dialog->Image1, static_cast<Qt::Key>(key.key), key.modifiers);
+    ASSERT_EQ(fake.shell.calls.size(), 1u);
+    EXPECT_EQ(fake.shell.calls[0].file, "www.vostrand.example");
+  }
+  fake.shell.calls.clear();
+  QTest::keyClick(dialog->Image1, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_TRUE(fake.shell.calls.empty());
+
+  QAccessibleInterface* banner = QAccessible::queryAccessibleInterface(dialog->Image1);
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->role(), QAccessible::Link);
+  EXPECT_EQ(banner->text(QAccessible::Name),
+            QString::fromUtf8("Website von Vostrand Software öffnen"));
+  EXPECT_TRUE(banner->state().focusable);
+  ASSERT_NE(banner->actionInterface(), nullptr);
+  banner->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(fake.shell.calls.size(), 1u);
+
+  QTest::keyClick(dialog->Btn[0], Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(InfoFormFreeware::Loaded(), nullptr);
 }
 
 TEST_F(KeyboardTest, EnterWithAModifierOrHeldDownDoesNotPress) {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 #include <array>
 #include <filesystem>
@@ -31,10 +34,10 @@ namespace {
 using Module1::OptionFlags;
 const std::string kStored = "Vostrand Software|Namvoro!|Options";
 
-// The next widget that the Tab key reaches.
-QWidget* NextTabStop(QWidget* widget) {
+// The next control in the keyboard order, whether or not Tab stops there.
+QWidget* NextInOrder(QWidget* widget) {
   QWidget* next = widget->nextInFocusChain();
-  while (next != widget && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+  while (next != widget && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
   return next;
 }
 
@@ -158,15 +161,16 @@ TEST_F(OptionFormTest, LayoutFontsAndKeyboardOrder) {
   EXPECT_EQ(dialog.Frame1[4]->title(), "Fensterposition");
   EXPECT_EQ(dialog.Frame1[4]->geometry(), platform::TwipsRect(60, 60, 2295, 1095));
   EXPECT_EQ(dialog.Frame1[3]->geometry(), platform::TwipsRect(2460, 2460, 2295, 1455));
-  EXPECT_EQ(dialog.Opt[10]->text(), "&Immer &oben");
+  EXPECT_EQ(dialog.Opt[10]->text(), "&Immer oben");
   EXPECT_EQ(dialog.Opt[10]->parentWidget(), dialog.Frame1[4]);
   EXPECT_EQ(dialog.Opt[6]->geometry(), platform::TwipsRect(180, 1020, 1995, 195));
   EXPECT_EQ(dialog.Opt[12]->text(), "Verzeichnisse aufl&ösen");
   for (auto* frame : dialog.Frame1) EXPECT_TRUE(frame->font().bold());
   for (auto* button : dialog.Opt) EXPECT_FALSE(button->font().bold());
+  // The keyboard order; Tab itself stops at one button of a frame (see below).
   const int order[] = {11, 10, 0, 1, 5, 4, 6, 3, 2, 13, 12, 7, 8, 9};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-    EXPECT_EQ(NextTabStop(dialog.Opt[order[i]]), dialog.Opt[order[i + 1]]) << order[i];
+    EXPECT_EQ(NextInOrder(dialog.Opt[order[i]]), dialog.Opt[order[i + 1]]) << order[i];
   }
   // After the last option button the choices follow, row by row.
   const QWidget* choices[] = {
@@ -176,7 +180,7 @@ TEST_F(OptionFormTest, LayoutFontsAndKeyboardOrder) {
       dialog.ChoiceButton[kLinuxLineEnd]};
   QWidget* at = dialog.Opt[9];
   for (const QWidget* next : choices) {
-    at = NextTabStop(at);
+    at = NextInOrder(at);
     EXPECT_EQ(at, next) << next->objectName().toStdString();
   }
   // The choices' access keys clash with no other key of the dialog, nor with each other.
@@ -189,15 +193,57 @@ TEST_F(OptionFormTest, LayoutFontsAndKeyboardOrder) {
     }
     return keys;
   };
+  // Every button of the dialog has one access key, and no two share one.
   std::set<QChar> taken;
-  for (const auto* button : dialog.Opt) taken.merge(keys_of(button));
-  std::vector<const QAbstractButton*> choice_buttons(dialog.ChoiceButton.begin(),
-                                                     dialog.ChoiceButton.end());
-  choice_buttons.push_back(dialog.WindowsLineEnd);
-  for (const auto* button : choice_buttons) {
+  std::vector<const QAbstractButton*> buttons(dialog.Opt.begin(), dialog.Opt.end());
+  buttons.insert(buttons.end(), dialog.ChoiceButton.begin(), dialog.ChoiceButton.end());
+  buttons.push_back(dialog.WindowsLineEnd);
+  buttons.push_back(dialog.Btn[0]);
+  EXPECT_EQ(buttons.size(), dialog.findChildren<QAbstractButton*>().size());
+  for (const auto* button : buttons) {
     const std::set<QChar> keys = keys_of(button);
     ASSERT_EQ(keys.size(), 1u) << button->text().toStdString();
     EXPECT_TRUE(taken.insert(*keys.begin()).second) << button->text().toStdString();
+  }
+}
+
+// Tab enters each frame at its chosen button, as in any group of radio buttons, and moves
+// with the choice; the line-end label names its buttons for screen readers.
+TEST_F(OptionFormTest, TabLandsOnTheChosenButtonOfEachFrame) {
+  Start("10010100100101");  // "&Keine", "&Ohne Pfad", "&Dateinamen", "&Groß", "&Normal",
+                            // "Verz.-Namen &übergeben"
+  OptionForm& dialog = Open();
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  const auto tabs_from = [&](QWidget* start, std::size_t count) {
+    start->setFocus();
+    std::vector<QWidget*> reached;
+    for (std::size_t i = 0; i < count; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      reached.push_back(QApplication::focusWidget());
+    }
+    return reached;
+  };
+  EXPECT_EQ(tabs_from(dialog.Opt[11], 6),
+            (std::vector<QWidget*>{dialog.Opt[0], dialog.Opt[5], dialog.Opt[3], dialog.Opt[13],
+                                   dialog.Opt[8], dialog.ChoiceButton[kNaturalOrder]}));
+  EXPECT_EQ(tabs_from(dialog.ChoiceButton[kShellQuoting], 2),
+            (std::vector<QWidget*>{dialog.WindowsLineEnd, dialog.Btn[0]}));
+
+  dialog.Opt[1]->click();  // "&Alphabetisch"
+  dialog.ChoiceButton[kLinuxLineEnd]->click();
+  EXPECT_EQ(tabs_from(dialog.Opt[11], 1), (std::vector<QWidget*>{dialog.Opt[1]}));
+  EXPECT_EQ(tabs_from(dialog.ChoiceButton[kShellQuoting], 2),
+            (std::vector<QWidget*>{dialog.ChoiceButton[kLinuxLineEnd], dialog.Btn[0]}));
+
+  QAccessibleInterface* label = QAccessible::queryAccessibleInterface(dialog.LineEndLabel);
+  ASSERT_NE(label, nullptr);
+  const auto labelled = label->relations(QAccessible::Labelled);
+  ASSERT_EQ(labelled.size(), 1);
+  EXPECT_EQ(labelled[0].first->object(), dialog.WindowsLineEnd);
+  for (const QAbstractButton* button :
+       {static_cast<QAbstractButton*>(dialog.WindowsLineEnd), dialog.ChoiceButton[kLinuxLineEnd]}) {
+    EXPECT_EQ(button->accessibleDescription(), "Zeilenende");
   }
 }
 
