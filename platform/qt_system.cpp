@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QDesktopServices>
@@ -15,6 +17,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/ini_text.h"
 #include "platform/kernel_release.h"
@@ -162,7 +166,38 @@ std::intptr_t QtShell::ShellExecuteA(HWND /*owner*/, const std::string& /*operat
                                      const std::string& /*directory*/, int /*show_cmd*/) {
   constexpr std::intptr_t kOpened = 42;
   constexpr std::intptr_t kNoAssociation = 31;
-  return QDesktopServices::openUrl(TargetUrl(file)) ? kOpened : kNoAssociation;
+  const QUrl url = TargetUrl(file);
+  // The desktop's opener, as Qt would start it, but watched: Qt starts it detached and takes
+  // its start for success, while it fails when no program opens the target (exit status 3)
+  // or the target is missing. Its answer is awaited a moment; an opener still running then
+  // is handing the target on, which counts as success.
+  const QByteArray target = url.toEncoded();
+  const char* opener = "xdg-open";
+  char* const argv[] = {const_cast<char*>(opener), const_cast<char*>(target.constData()), nullptr};
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
+    // Without the desktop's opener, Qt looks for another (a browser named in BROWSER, ...).
+    return QDesktopServices::openUrl(url) ? kOpened : kNoAssociation;
+  }
+  constexpr auto kAnswerWait = std::chrono::seconds(2);
+  const auto until = std::chrono::steady_clock::now() + kAnswerWait;
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kOpened : kNoAssociation;
+    }
+    if (done < 0 && errno != EINTR) return kOpened;
+    if (std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // Reaped when it ends, so that it leaves no zombie behind.
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return kOpened;
 }
 
 int QtSystem::GetVersionExA(OSVERSIONINFOA* info) {

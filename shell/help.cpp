@@ -16,7 +16,15 @@ void ShowHelp() {
                                        platform::MsgIcon::kInformation, kAppTitle);
     return;
   }
-  ShellOpen(page, 0);
+  if (!ShellOpen(page, 0)) {
+    // No program on this computer shows the page (or the desktop's opener is missing); the
+    // user learns where it lies, to open it another way.
+    platform::Current().messages->Show(
+        "Die Online-Hilfe konnte leider nicht angezeigt werden ...\r"
+        "Kein Programm öffnet die Seite:\r" +
+            page,
+        platform::MsgIcon::kInformation, kAppTitle);
+  }
 }
 
 std::string FindHelpFile() {
@@ -38,12 +46,13 @@ std::string FindHelpFile() {
   return {};
 }
 
-void ShellOpen(const std::string& target, std::int16_t show_mode) {
+bool ShellOpen(const std::string& target, std::int16_t show_mode) {
   constexpr std::int16_t kNormalWindow = 1;
+  constexpr std::intptr_t kLastFailure = 32;
   if (show_mode == 0) show_mode = kNormalWindow;
   const platform::Services& services = platform::Current();
   const platform::HWND owner = services.windowing->GetDesktopWindow();
-  static_cast<void>(services.shell->ShellExecuteA(owner, "Open", target, "", "", show_mode));
+  return services.shell->ShellExecuteA(owner, "Open", target, "", "", show_mode) > kLastFailure;
 }
 
 bool FileExists(const std::string& path) {

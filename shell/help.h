@@ -7,7 +7,7 @@
 namespace namvoro::ORBSAMMLUNG {
 
 // Opens the first help page found below the program's folder, or tells the user that there
-// is none.
+// is none, or that no program shows the page found, naming its path.
 void ShowHelp();
 
 // Full path of the first existing help page among index.htm, index.html, hilfe.htm,
@@ -15,9 +15,10 @@ void ShowHelp();
 std::string FindHelpFile();
 
 // Hands `target` (a path or a link) to the desktop to open. Show mode 0 stands for a normal
-// window (1); 3 asks for a maximised one. The desktop's answer is deliberately ignored:
-// nothing the program could tell the user would help.
-void ShellOpen(const std::string& target, std::int16_t show_mode);
+// window (1); 3 asks for a maximised one. Whether the desktop took it: the help page, which
+// the user could open otherwise, is named when it did not; a link's failure goes unsaid, as
+// the browser the link needs is the one that is missing.
+bool ShellOpen(const std::string& target, std::int16_t show_mode);
 
 // Whether `path` names an existing ordinary file: directories and hidden or system files do
 // not count, and any failure to look means no.

@@ -89,6 +89,28 @@ TEST_F(HelpSearchReal, ShowHelpOpensTheFoundPageInANormalWindow) {
   EXPECT_EQ(fake.shell.calls[0].show_cmd, 1);
 }
 
+// The desktop's answer above 32 means it opened the page; otherwise the user learns where the
+// page lies.
+TEST_F(HelpSearchReal, ShowHelpThatNoProgramShowsNamesThePage) {
+  tmp.MakeFile("app/index.htm");
+  for (const std::intptr_t answer : {42, 33, 32, 31, 2, 0}) {
+    fake.messages.shown.clear();
+    fake.shell.result = answer;
+    ShowHelp();
+    if (answer > 32) {
+      EXPECT_TRUE(fake.messages.shown.empty()) << answer;
+      continue;
+    }
+    ASSERT_EQ(fake.messages.shown.size(), 1u) << answer;
+    EXPECT_EQ(fake.messages.shown[0].text,
+              "Die Online-Hilfe konnte leider nicht angezeigt werden ...\r"
+              "Kein Programm öffnet die Seite:\r" +
+                  InApp("index.htm"));
+    EXPECT_EQ(fake.messages.shown[0].icon, platform::MsgIcon::kInformation);
+    EXPECT_EQ(fake.messages.shown[0].title, "Namvoro!");
+  }
+}
+
 TEST_F(HelpSearchReal, ShowHelpWithoutPagesTellsTheUserAndOpensNothing) {
   tmp.MakeFile("app/hilfe/readme.txt");
   tmp.MakeFile("app/.index.htm");

@@ -242,9 +242,10 @@ class FakeShell final : public platform::Shell {
                               const std::string& file, const std::string& parameters,
                               const std::string& directory, int show_cmd) override {
     calls.push_back({owner, operation, file, parameters, directory, show_cmd});
-    return 42;
+    return result;
   }
   std::vector<Call> calls;
+  std::intptr_t result = 42;  // what the desktop answers: above 32 when it opened the target
 };
 
 // The system queries, answered as a test sets them.
