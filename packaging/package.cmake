@@ -40,7 +40,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its platform plugins (the X11 and Wayland connections) at run time, where
 # dpkg-shlibdeps cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# The help page and the about dialog's links open through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# The help page and the about dialog's links open through xdg-open; Nautilus shows the context
+# menu entry through its Python extensions.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, python3-nautilus")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
