@@ -145,7 +145,11 @@ double FontScale() {
 }
 
 double TwipsPerPixel() {
-  return 1440.0 / (LogicalDpi() * FontScale());
+  return ScreenTwipsPerPixel() / FontScale();
+}
+
+double ScreenTwipsPerPixel() {
+  return 1440.0 / LogicalDpi();
 }
 
 int TwipsToPixels(double twips) {

@@ -62,12 +62,15 @@ class DroppedData final : public DataObject {
 // points, GNOME's and KDE's defaults), in proportion above. The windows' fonts and their
 // twip layout grow by it, so that their captions keep fitting.
 double FontScale();
-// Twips per pixel of the primary screen: 1440 / logical DPI, and fewer for a larger desktop
-// font, as the classic platform counted twips with large system fonts. The program's one
-// conversion between twips and pixels: the forms, the window system and the windows' places
-// all use it.
+// Twips per pixel of the layout: 1440 / logical DPI, and fewer for a larger desktop font, as
+// the classic platform counted twips with large system fonts. The forms' sizes and the
+// places of their controls use it, so that captions keep fitting.
 double TwipsPerPixel();
 int TwipsToPixels(double twips);
 QRect TwipsRect(double left, double top, double width, double height);
+// Twips per pixel of the screen: 1440 / logical DPI, 15 at 96 dpi, whatever the font. The
+// windows' places, the screen and its work area are counted in these, so that a stored place
+// means the same spot at any font size.
+double ScreenTwipsPerPixel();
 
 }  // namespace namvoro::platform

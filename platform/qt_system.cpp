@@ -217,12 +217,12 @@ std::string QtSystem::AppPath() {
 
 double QtWindowing::ScreenWidth() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? screen->size().width() * TwipsPerPixel() : 0;
+  return screen != nullptr ? screen->size().width() * ScreenTwipsPerPixel() : 0;
 }
 
 double QtWindowing::ScreenHeight() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? screen->size().height() * TwipsPerPixel() : 0;
+  return screen != nullptr ? screen->size().height() * ScreenTwipsPerPixel() : 0;
 }
 
 TwipsArea QtWindowing::WorkArea(HWND hwnd) {
@@ -238,7 +238,7 @@ TwipsArea QtWindowing::WorkArea(HWND hwnd) {
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return {};
   const QRect area = screen->availableGeometry();
-  const double tpp = TwipsPerPixel();
+  const double tpp = ScreenTwipsPerPixel();
   return {area.x() * tpp, area.y() * tpp, area.width() * tpp, area.height() * tpp};
 }
 

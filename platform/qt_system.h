@@ -14,7 +14,7 @@ namespace namvoro::platform {
 // whose id was taken early), while the widget stays.
 HWND WindowHandleOf(const QWidget* widget);
 
-// The window system through Qt; its twips are those of TwipsPerPixel() (qt_services.h).
+// The window system through Qt; its twips are those of ScreenTwipsPerPixel() (qt_services.h).
 class QtWindowing final : public Windowing {
  public:
   int SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy,

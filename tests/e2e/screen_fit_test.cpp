@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <cstdlib>
 
 #include "tests/e2e/desktop.h"
 
@@ -10,6 +11,24 @@ namespace namvoro::e2e {
 namespace {
 
 const QRect kScreen(0, 0, 1280, 1024);  // the test desktop's, without panels
+
+// With no stored place the window opens in the middle of the screen, its frame with it: not
+// half a title bar too low.
+TEST(ScreenFit, AtTheFirstStartTheFramedWindowIsCentred) {
+  Program program;
+  program.Start();
+  const QString main_window = program.MainWindow();
+  ASSERT_TRUE(TheDesktop().WaitForFrame(main_window));
+  QRect frame;
+  const auto centred = [&] {
+    frame = TheDesktop().FrameGeometry(main_window);
+    return std::abs(2 * frame.x() + frame.width() - kScreen.width()) <= 1 &&
+           std::abs(2 * frame.y() + frame.height() - kScreen.height()) <= 2;
+  };
+  EXPECT_TRUE(WaitFor(centred)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                << frame.height();
+  EXPECT_EQ(program.Terminate(), 0);
+}
 
 TEST(ScreenFit, DialogsAndMessagesBesideAWindowAtTheScreenEdgeOpenWholeOnTheScreen) {
   Program program;
