@@ -63,8 +63,9 @@ TEST(ScreenReader, WindowsPicturesAndButtonsAreNamedForWhatTheyAre) {
   const Accessible* about = Find(tree, "dialog", QString::fromUtf8("Info über Namvoro!"));
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(about->depth, 1);
+  // The banner opens the maker's site: a link to the screen reader, not a picture.
   const Accessible* banner =
-      Find(tree, "image", QString::fromUtf8("Website von Vostrand Software öffnen"));
+      Find(tree, "link", QString::fromUtf8("Website von Vostrand Software öffnen"));
   ASSERT_NE(banner, nullptr);
   EXPECT_TRUE(banner->description.contains("www.vostrand.example"));
   EXPECT_NE(Find(tree, "separator", ""), nullptr);
@@ -76,6 +77,12 @@ TEST(ScreenReader, WindowsPicturesAndButtonsAreNamedForWhatTheyAre) {
   }
   for (const char* option : {"Immer oben", "Normal", "Verzeichnisse auflösen", "Groß"}) {
     EXPECT_NE(Find(tree, "radio button", QString::fromUtf8(option)), nullptr) << option;
+  }
+  // The line-end buttons tell what they choose.
+  for (const char* line_end : {"Windows (CR LF)", "Linux (LF)"}) {
+    const Accessible* button = Find(tree, "radio button", QString::fromUtf8(line_end));
+    ASSERT_NE(button, nullptr) << line_end;
+    EXPECT_EQ(button->description, "Zeilenende") << line_end;
   }
   for (const Accessible& a : tree) {
     EXPECT_FALSE(a.name.contains(QLatin1Char('&'))) << a.name.toStdString();
