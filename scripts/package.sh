@@ -41,16 +41,27 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
+# Of the context menu entries only Thunar's is a desktop entry of a type the validator knows;
+# tests/e2e/file_manager_test.cpp reads the others as their file managers do.
+desktop-file-validate "$root/usr/share/Thunar/sendto/$id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
 missing=0
 for file in usr/share/icons/hicolor/scalable/apps/$id.svg \
   usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png \
   usr/share/man/man1/namvoro.1.gz usr/share/man/de/man1/namvoro.1.gz \
-  usr/share/doc/namvoro/copyright usr/share/doc/namvoro/changelog.gz; do
+  usr/share/doc/namvoro/copyright usr/share/doc/namvoro/changelog.gz \
+  usr/share/kio/servicemenus/$id.desktop usr/share/nemo/actions/$id.nemo_action \
+  usr/share/Thunar/sendto/$id.desktop usr/share/file-manager/actions/$id.desktop \
+  usr/share/nautilus-python/extensions/namvoro.py; do
   [ -s "$root/$file" ] || { echo "missing from the package: /$file" >&2; missing=1; }
 done
 grep -qxF "Icon=$id" "$root/usr/share/applications/$id.desktop" ||
   { echo "the desktop entry does not name the icon $id" >&2; missing=1; }
+# A type named by the desktop entry would make the program the default application for it.
+! grep -q '^MimeType=' "$root/usr/share/applications/$id.desktop" ||
+  { echo "the desktop entry names types: the program would become their default" >&2; missing=1; }
+dpkg-deb -f "$deb" Recommends | grep -q 'python3-nautilus' ||
+  { echo "the package does not recommend python3-nautilus for the Nautilus entry" >&2; missing=1; }
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' ||
   { echo "the dependencies do not name Qt's libraries" >&2; missing=1; }
 [ "$missing" -eq 0 ]
