@@ -23,7 +23,7 @@ namespace namvoro::platform {
 namespace {
 
 // A hand-over names the files of one command line; far less than this.
-constexpr std::size_t kLargestHandover = 64 * 1024 * 1024;
+constexpr std::size_t kLargestHandover = std::size_t{64} * 1024 * 1024;
 // Time for a later start to send its hand-over; it waits for the answer only two seconds.
 constexpr int kReadingTimeMs = 5000;
 
@@ -122,7 +122,9 @@ class InstanceServer::Connection final : public QObject {
   Connection(int fd, const Take& take, QObject* parent)
       : QObject(parent), fd_(fd), take_(take), notifier_(fd, QSocketNotifier::Read, this) {
     connect(&notifier_, &QSocketNotifier::activated, this, &Connection::Read);
-    QTimer::singleShot(kReadingTimeMs, this, &Connection::End);
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, &Connection::End);
+    deadline_.start(kReadingTimeMs);
   }
   ~Connection() override {
     notifier_.setEnabled(false);
@@ -169,12 +171,14 @@ class InstanceServer::Connection final : public QObject {
 
   void End() {
     notifier_.setEnabled(false);
+    deadline_.stop();
     deleteLater();
   }
 
   int fd_;
   const Take& take_;
   QSocketNotifier notifier_;
+  QTimer deadline_;
   std::string received_;
 };
 
@@ -203,6 +207,7 @@ void InstanceServer::Accept() {
       ::close(fd);
       continue;
     }
+    // Owned by the server until it ends itself.
     new Connection(fd, take_, this);
   }
 }
