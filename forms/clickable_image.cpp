@@ -2,8 +2,9 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
+#include <QPainter>
+#include <QPalette>
+#include <QPen>
 
 namespace namvoro {
 
@@ -34,12 +35,13 @@ void ClickableImage::keyPressEvent(QKeyEvent* event) {
 void ClickableImage::paintEvent(QPaintEvent* event) {
   QLabel::paintEvent(event);
   if (!link_ || !hasFocus()) return;
-  // The picture fills the whole control, so the focus is drawn over its edge.
-  QStylePainter painter(this);
-  QStyleOptionFocusRect option;
-  option.initFrom(this);
-  option.rect = rect().adjusted(1, 1, -1, -1);
-  painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+  // The picture fills the whole control and hides any style's focus frame around it: the
+  // focus is drawn over its edge, in the colour of a selection, plain to see on the picture.
+  QPainter painter(this);
+  QPen pen(palette().color(QPalette::Highlight), 2);
+  pen.setJoinStyle(Qt::MiterJoin);
+  painter.setPen(pen);
+  painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }
 
 }  // namespace namvoro
