@@ -169,10 +169,9 @@ int main(int argc, char* argv[]) {
   }
   form.show();
   // Files named on the command line ("Open with" in a file manager) are taken like a drop.
-  if (!command_line.files.empty()) {
-    form.QueueDrop(std::make_shared<namvoro::platform::NamedFiles>(
-        namvoro::NamedPaths(command_line.files, namvoro::platform::CurrentDirectory())));
-  }
+  // Starts that come a moment later with files of the same selection join them.
+  form.TakeStartFiles(
+      namvoro::NamedPaths(command_line.files, namvoro::platform::CurrentDirectory()));
   const int status = QApplication::exec();
   EndWithinAMoment(status);
   return status;

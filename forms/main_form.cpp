@@ -50,6 +50,9 @@ QRect TwipsRect(const layout::Rect& r) {
 
 namespace {
 MainForm* g_instance = nullptr;
+// How long the window waits for further starts before it takes the files gathered: starts
+// for one selection come within milliseconds of each other, a user's own far later.
+constexpr int kGatheringMs = 300;
 }  // namespace
 
 MainForm* MainForm::Instance() {
@@ -102,6 +105,14 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   handover_timer_->setSingleShot(true);
   handover_timer_->setInterval(100);
   connect(handover_timer_, &QTimer::timeout, this, &MainForm::TakeNextHandover);
+  gather_timer_ = new QTimer(this);
+  gather_timer_->setSingleShot(true);
+  gather_timer_->setInterval(kGatheringMs);
+  connect(gather_timer_, &QTimer::timeout, this, [this] {
+    handed_over_.push_back(std::make_shared<platform::NamedFiles>(std::move(gathered_)));
+    gathered_.clear();
+    TakeNextHandover();
+  });
 }
 
 MainForm::~MainForm() {
@@ -229,11 +240,18 @@ std::string MainForm::TakeHandover(const std::vector<std::string>& files,
            "Namvoro! wird gerade beendet. Bitte starten Sie es danach noch einmal.\n";
   }
   BringToFront(token);
-  if (!files.empty()) {
-    handed_over_.push_back(std::make_shared<platform::NamedFiles>(files));
-    TakeNextHandover();
-  }
+  Gather(files);
   return std::string(platform::kHandoverTaken);
+}
+
+void MainForm::TakeStartFiles(const std::vector<std::string>& files) {
+  Gather(files);
+}
+
+void MainForm::Gather(const std::vector<std::string>& files) {
+  if (files.empty()) return;
+  gathered_.insert(gathered_.end(), files.begin(), files.end());
+  gather_timer_->start();
 }
 
 void MainForm::TakeNextHandover() {

@@ -53,6 +53,8 @@ class MainForm : public QWidget, public WidgetWindow {
   // its files like a drop, as soon as no drop runs and no dialog waits for the user, and
   // comes to the front. Returns the answer for the later start.
   std::string TakeHandover(const std::vector<std::string>& files, const std::string& token);
+  // Takes the files named on the program's own command line like a drop.
+  void TakeStartFiles(const std::vector<std::string>& files);
 
   // The program's main window, as the modules reach it; null when there is none.
   static MainForm* Instance();
@@ -84,6 +86,7 @@ class MainForm : public QWidget, public WidgetWindow {
   void RunQueuedDrop();
   // Queues the next handed-over drop when nothing stands in its way, or tries again soon.
   void TakeNextHandover();
+  void Gather(const std::vector<std::string>& files);
   void BringToFront(const std::string& token);
 
   // While a drop runs longer than a moment, the title counts the names and the pointer shows
@@ -98,6 +101,11 @@ class MainForm : public QWidget, public WidgetWindow {
   // Files that later starts handed over, in the order they came, until their drop is queued.
   std::deque<std::shared_ptr<const platform::DataObject>> handed_over_;
   QTimer* handover_timer_ = nullptr;
+  // Files of starts that came moments apart, gathered into one drop: a file manager may
+  // start the program once for each part of one selection (Thunar's "Send to" starts it for
+  // the files and once more for each folder).
+  std::vector<std::string> gathered_;
+  QTimer* gather_timer_ = nullptr;
   bool closing_ = false;
   bool showing_progress_ = false;
   bool settings_error_reported_ = false;

@@ -154,11 +154,11 @@ TEST_P(FileManagerMenu, StartsTheProgramWithTheSelection) {
   EXPECT_EQ(user.exitCode(), 0);
 }
 
-// Thunar starts a program of "Senden an" once for the files and once more for each folder
-// of a selection, so its selection holds files alone; Nemo's holds a file and a folder.
+// Each selection holds a file and a folder. Thunar starts a program of "Senden an" once for
+// the files and once more for each folder: the starts give one list all the same.
 INSTANTIATE_TEST_SUITE_P(
     ThunarAndNemo, FileManagerMenu,
-    ::testing::Values(MenuRow{"thunar", {"a b.txt", "c.txt"}, "a b.txt\r\nc.txt\r\n"},
+    ::testing::Values(MenuRow{"thunar", {"a b.txt", "Ordner/x.txt"}, "a b.txt\r\nx.txt\r\n"},
                       MenuRow{"nemo", {"a b.txt", "Ordner/x.txt"}, "a b.txt\r\nx.txt\r\n"}),
     [](const ::testing::TestParamInfo<MenuRow>& info) {
       return std::string(info.param.file_manager);

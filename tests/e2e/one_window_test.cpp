@@ -56,8 +56,9 @@ class OneWindowTest : public ::testing::Test {
   }
 
   // The list the program makes of `files` with `first`'s settings, from its command line.
-  QByteArray Expected(const Program& first) const {
-    std::unique_ptr<QProcess> process(Later(first, QStringList{QStringLiteral("--print")} + files));
+  QByteArray Expected(const Program& first) const { return Expected(first, files); }
+  static QByteArray Expected(const Program& first, const QStringList& some) {
+    std::unique_ptr<QProcess> process(Later(first, QStringList{QStringLiteral("--print")} + some));
     process->waitForFinished(10000);
     return process->readAllStandardOutput();
   }
@@ -98,6 +99,21 @@ TEST_F(OneWindowTest, ALaterStartHandsItsFilesToTheWindowAndEnds) {
   EXPECT_EQ(with_files.exit_code, 0) << with_files.err.toStdString();
   EXPECT_TRUE(ClipboardHolds(expected)) << TheDesktop().Clipboard().value_or("").toStdString();
   EXPECT_EQ(MainWindows(), QStringList{first.MainWindow()});
+
+  // Starts a moment apart, as a file manager makes them for the files and for each folder of
+  // one selection, give one list; which comes first is the system's choice.
+  const QStringList some_files = files.mid(0, 2);
+  const QStringList folder = files.mid(5);
+  const QByteArray files_first = Expected(first, some_files + folder);
+  const QByteArray folder_first = Expected(first, folder + some_files);
+  std::unique_ptr<QProcess> for_files(Later(first, some_files));
+  std::unique_ptr<QProcess> for_folder(Later(first, folder));
+  EXPECT_TRUE(for_files->waitForFinished(10000));
+  EXPECT_TRUE(for_folder->waitForFinished(10000));
+  EXPECT_TRUE(WaitFor([&] {
+    const QByteArray text = TheDesktop().Clipboard().value_or("");
+    return text == files_first || text == folder_first;
+  })) << TheDesktop().Clipboard().value_or("").toStdString();
 
   // Without files the window only comes to the front, over a window that the user had
   // brought before it; a launcher's startup is ended, so that it stops showing that

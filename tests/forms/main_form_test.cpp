@@ -424,8 +424,9 @@ TEST_F(MainFormDrop, MoveOnlyDragsAreRefused) {
   EXPECT_FALSE(Drop(mime.get(), Qt::MoveAction));
 }
 
-// What later starts hand over waits for a running drop, then runs as drops of its own, one
-// after the other in the order it came; a window that is closing refuses it.
+// What later starts hand over waits for a running drop, then runs as a drop of its own, in
+// the order it came; starts a moment apart give one list, as a file manager starts the
+// program once for each part of one selection. A window that is closing refuses them.
 TEST_F(MainFormDrop, HandedOverFilesWaitForTheRunningDropAndAreNeverLost) {
   auto& fs = fake.files;
   fs.AddDir("/D");
@@ -445,9 +446,16 @@ TEST_F(MainFormDrop, HandedOverFilesWaitForTheRunningDropAndAreNeverLost) {
   EXPECT_EQ(answers, std::vector<std::string>(3, "ok\n"));
   EXPECT_TRUE(testing::WaitFor([&] {
     QCoreApplication::processEvents();
+    return texts.size() == 2 && !form.DropRunning();
+  }));
+  EXPECT_EQ(texts, (std::vector<std::string>{"f\r\n", "x\r\ny\r\n"}));
+  // A later start after the list is made gives a list of its own.
+  EXPECT_EQ(form.TakeHandover({"/y"}, ""), "ok\n");
+  EXPECT_TRUE(testing::WaitFor([&] {
+    QCoreApplication::processEvents();
     return texts.size() == 3 && !form.DropRunning();
   }));
-  EXPECT_EQ(texts, (std::vector<std::string>{"f\r\n", "x\r\n", "y\r\n"}));
+  EXPECT_EQ(texts.back(), "y\r\n");
 
   form.close();
   const std::string refused = form.TakeHandover({"/x"}, "");
