@@ -56,6 +56,8 @@ class FrameWatch final : public QObject {
     if (watched == window_ && event->type() == QEvent::Show && !timer_.isActive()) {
       looks_ = 0;
       timer_.start();
+      // A window system that frames at once has done so before the next turn of the loop.
+      QMetaObject::invokeMethod(this, &FrameWatch::Look, Qt::QueuedConnection);
     }
     return false;
   }
@@ -64,6 +66,7 @@ class FrameWatch final : public QObject {
   void Look() {
     constexpr int kLooks = 150;  // three seconds
     const QMargins frame = FrameMargins(window_);
+    if (!timer_.isActive()) return;  // already done
     if (frame.isNull() && ++looks_ < kLooks) return;
     timer_.stop();
     window_->removeEventFilter(this);
