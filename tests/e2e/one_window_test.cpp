@@ -136,11 +136,21 @@ TEST_F(OneWindowTest, ALaterStartHandsItsFilesToTheWindowAndEnds) {
   root_events.start(QStringLiteral("xev"), {QStringLiteral("-root"), QStringLiteral("-event"),
                                             QStringLiteral("property")});
   ASSERT_TRUE(root_events.waitForStarted());
+  // Listening once it sees a change of the root window's own.
+  QByteArray seen;
+  ASSERT_TRUE(WaitFor([&] {
+    TheDesktop().Run(QStringLiteral("xprop"),
+                     {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("NAMVORO_TEST"),
+                      QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("NAMVORO_TEST"),
+                      QStringLiteral("x")});
+    root_events.waitForReadyRead(100);
+    seen += root_events.readAllStandardOutput();
+    return seen.contains("NAMVORO_TEST");
+  }));
   QProcessEnvironment launcher;
   launcher.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("menu-42-host_TIME4711"));
   const LaterStart without_files = Run(first, {}, launcher);
   EXPECT_EQ(without_files.exit_code, 0) << without_files.err.toStdString();
-  QByteArray seen;
   EXPECT_TRUE(WaitFor([&] {
     root_events.waitForReadyRead(100);
     seen += root_events.readAllStandardOutput();
