@@ -49,6 +49,9 @@ class FrameWatch final : public QObject {
       : QObject(window), window_(window), framed_(std::move(framed)) {
     timer_.setInterval(20);
     connect(&timer_, &QTimer::timeout, this, &FrameWatch::Look);
+    first_look_.setSingleShot(true);
+    first_look_.setInterval(0);
+    connect(&first_look_, &QTimer::timeout, this, &FrameWatch::Look);
     window->installEventFilter(this);
   }
 
@@ -56,8 +59,8 @@ class FrameWatch final : public QObject {
     if (watched == window_ && event->type() == QEvent::Show && !timer_.isActive()) {
       looks_ = 0;
       timer_.start();
-      // A window system that frames at once has done so before the next turn of the loop.
-      QMetaObject::invokeMethod(this, &FrameWatch::Look, Qt::QueuedConnection);
+      // A window system that frames at once has done so by the next turn of the loop.
+      first_look_.start();
     }
     return false;
   }
@@ -77,6 +80,7 @@ class FrameWatch final : public QObject {
   QWidget* window_;
   std::function<void(const QMargins&)> framed_;
   QTimer timer_;
+  QTimer first_look_;
   int looks_ = 0;
 };
 
