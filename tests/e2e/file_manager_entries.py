@@ -12,8 +12,8 @@ Usage:
       extension interface, asks it for the context menu of files at URI..., prints the
       caption of each item it offers, one a line, and activates the first.
 """
-import importlib.util
 import os
+import runpy
 import sys
 
 import gi
@@ -126,12 +126,11 @@ def nautilus(root, uris):
             return self.uri
 
     path = os.path.join(root, "share/nautilus-python/extensions/namvoro.py")
-    spec = importlib.util.spec_from_file_location("namvoro_extension", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    # Loaded from its file as nautilus-python loads it: the names it defines.
+    extension = runpy.run_path(path, run_name="namvoro_extension")
     providers = [
         value()
-        for value in vars(module).values()
+        for value in extension.values()
         if isinstance(value, type) and issubclass(value, Nautilus.MenuProvider)
         and value is not Nautilus.MenuProvider
     ]
