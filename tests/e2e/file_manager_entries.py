@@ -37,21 +37,14 @@ def load(path):
 
 
 def expect(keys, path, group, key, value):
+    """Notes a fault unless `key` holds `value`: a text, or a list of texts."""
+    get = keys.get_string_list if isinstance(value, list) else keys.get_string
     try:
-        found = keys.get_string(group, key)
+        found = get(group, key)
     except GLib.Error:
         found = None
     if found != value:
         faults.append(f"{path}: [{group}] {key} is {found!r}, not {value!r}")
-
-
-def expect_list(keys, path, group, key, values):
-    try:
-        found = keys.get_string_list(group, key)
-    except GLib.Error:
-        found = None
-    if found != values:
-        faults.append(f"{path}: [{group}] {key} is {found!r}, not {values!r}")
 
 
 def check_keys(root, caption):
@@ -77,15 +70,15 @@ def check_keys(root, caption):
         for key, value in (("Name", caption), ("Exec", COMMAND), ("Icon-Name", ICON),
                            ("Selection", "notnone")):
             expect(keys, path, group, key, value)
-        expect_list(keys, path, group, "Extensions", ["any"])
+        expect(keys, path, group, "Extensions", ["any"])
 
     # Dolphin (KIO): a service with its actions, matching every type.
     path = os.path.join(share, "kio/servicemenus", APP_ID + ".desktop")
     keys = load(path)
     if keys:
         expect(keys, path, entry, "Type", "Service")
-        expect_list(keys, path, entry, "MimeType", ["all/all"])
-        expect_list(keys, path, entry, "Actions", ["copyNames"])
+        expect(keys, path, entry, "MimeType", ["all/all"])
+        expect(keys, path, entry, "Actions", ["copyNames"])
         action = "Desktop Action copyNames"
         for key, value in (("Name", caption), ("Exec", COMMAND), ("Icon", ICON)):
             expect(keys, path, action, key, value)
@@ -97,10 +90,10 @@ def check_keys(root, caption):
     if keys:
         for key, value in (("Type", "Action"), ("Name", caption), ("Icon", ICON)):
             expect(keys, path, entry, key, value)
-        expect_list(keys, path, entry, "Profiles", ["selection"])
+        expect(keys, path, entry, "Profiles", ["selection"])
         profile = "X-Action-Profile selection"
         expect(keys, path, profile, "Exec", COMMAND)
-        expect_list(keys, path, profile, "MimeTypes", ["all/all"])
+        expect(keys, path, profile, "MimeTypes", ["all/all"])
         expect(keys, path, profile, "SelectionCount", ">0")
 
     for fault in faults:
