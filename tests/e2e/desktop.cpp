@@ -121,10 +121,22 @@ void Desktop::Click(const QString& window, int x, int y) const {
        QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool Desktop::Activate(const QString& window) const {
+  // "windowactivate --sync" waits without end when the window manager lets the request pass
+  // unanswered (seen on a busy machine): ask again until the window is the active one.
+  return WaitFor([&] {
+    if (Run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed() ==
+        window.toUtf8()) {
+      return true;
+    }
+    Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), window});
+    return false;
+  });
+}
+
 void Desktop::Key(const QString& window, const QString& keys) const {
-  Run(QStringLiteral("xdotool"),
-      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("key"),
-       QStringLiteral("--clearmodifiers"), keys});
+  if (!Activate(window)) ADD_FAILURE() << "window " << window.toStdString() << " is not active";
+  Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
 
 bool Desktop::IsTransient(const QString& window) const {

@@ -52,6 +52,8 @@ class Desktop {
   QSize ClientSize(const QString& window) const;
   // Clicks with the left button at (x, y) pixels inside `window`.
   void Click(const QString& window, int x, int y) const;
+  // Makes `window` the active one; false when the window manager never does.
+  bool Activate(const QString& window) const;
   // Activates `window` and types `keys` (xdotool key names) into it.
   void Key(const QString& window, const QString& keys) const;
   QString State(const QString& window) const;  // _NET_WM_STATE

@@ -124,8 +124,7 @@ TEST_F(OneWindowTest, ALaterStartHandsItsFilesToTheWindowAndEnds) {
                                             QStringLiteral("Ein anderes Fenster")});
   const QString other_window = TheDesktop().WaitForWindow(QStringLiteral("^Andere$"));
   ASSERT_FALSE(other_window.isEmpty());
-  TheDesktop().Run(QStringLiteral("xdotool"),
-                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), other_window});
+  ASSERT_TRUE(TheDesktop().Activate(other_window));
   const auto active = [] {
     return QString::fromLatin1(
         TheDesktop().Run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed());
