@@ -65,7 +65,11 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), WidgetWindow(this) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(FormFont(font()));
-  setWindowIcon(pictures::ProgramIcon());
+  // On Wayland the desktop shows the icon of the desktop entry that the application id names;
+  // a window icon there is drawn only by Qt's own title bar, over this narrow window's title.
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    setWindowIcon(pictures::ProgramIcon());
+  }
   setFixedSize(platform::TwipsToPixels(layout::kClientWidth),
                platform::TwipsToPixels(layout::kClientHeight));
 

@@ -4,6 +4,7 @@
 # NAMVORO_RELEASE_DATE). The build takes them from there; these texts are written by hand:
 #   README.md               the package's file name, the application id
 #   packaging/changelog     the newest entry's version and date
+# (a package's version carries the package's own revision after a "-", which is left aside)
 #   CHANGELOG.md            the newest entry's version, and its date if it gives one
 #   resources/<id>.desktop  the icon
 #   resources/<id>.metainfo.xml.in   the id, the launchable desktop entry, the icon
@@ -30,7 +31,7 @@ done
 # README: every package file name and every application id it gives.
 while read -r found; do
   differs README.md "the version in the package's name" "$found" "$version"
-done < <(grep -o 'namvoro_[0-9][^_]*_' README.md | sed 's/^namvoro_//; s/_$//' | sort -u)
+done < <(grep -o 'namvoro_[0-9][^_]*_' README.md | sed 's/^namvoro_//; s/_$//; s/-[^-]*$//' | sort -u)
 while read -r found; do
   differs README.md "the application id" "$found" "$app_id"
 done < <(grep -o 'application id `[^`]*`' README.md | sed 's/.*`\(.*\)`/\1/' | sort -u)
@@ -38,7 +39,7 @@ done < <(grep -o 'application id `[^`]*`' README.md | sed 's/.*`\(.*\)`/\1/' | s
 # The Debian changelog: "namvoro (VERSION) ..." on top, its trailer line with the date.
 top=$(head -n 1 packaging/changelog)
 differs packaging/changelog "the newest entry's version" \
-  "$(sed -n 's/^namvoro (\([^)]*\)).*/\1/p' <<<"$top")" "$version"
+  "$(sed -n 's/^namvoro (\([^)]*\)).*/\1/p' <<<"$top" | sed 's/-[^-]*$//')" "$version"
 trailer=$(grep -m 1 '^ -- ' packaging/changelog || true)
 stamp=$(sed -n 's/^ -- .*>  \(.*\)$/\1/p' <<<"$trailer")
 # The day as written ("Sat, 12 Dec 2026 12:00:00 +0000"), whatever its time zone.

@@ -11,8 +11,13 @@ namespace namvoro::ORBSAMMLUNG {
 void ShowHelp();
 
 // Full path of the first existing help page among index.htm, index.html, hilfe.htm,
-// hilfe.html, then the same four in the sub-folder "hilfe"; "" when none exists.
+// hilfe.html, then the same four in the sub-folder "hilfe", looked for beside the program and
+// then in DataDirectory(); "" when none exists.
 std::string FindHelpFile();
+
+// The installed program's data folder (share/namvoro beside its bin), with a trailing
+// separator.
+std::string DataDirectory();
 
 // Hands `target` (a path or a link) to the desktop to open. Show mode 0 stands for a normal
 // window (1); 3 asks for a maximised one. Whether the desktop took it: the help page, which

@@ -111,7 +111,7 @@ TEST(InstalledProgram, FindsItsHelpAndComesWithDesktopEntryAndIcon) {
   program.ClickButton(1);
   ASSERT_TRUE(WaitFor([&] { return program.Opened().size() == 1; }));
   EXPECT_EQ(program.Opened()[0],
-            "file://" + QDir(root).canonicalPath() + "/lib/namvoro/hilfe/index.htm");
+            "file://" + QDir(root).canonicalPath() + "/share/namvoro/hilfe/index.htm");
   EXPECT_EQ(program.End(), 0);
 
   // "Open with": a desktop launcher starts the program from its entry with the chosen files,

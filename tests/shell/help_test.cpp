@@ -79,6 +79,18 @@ TEST_F(HelpSearchReal, HiddenProgramFolderDoesNotHideItsPages) {
   EXPECT_EQ(FindHelpFile(), tmp.Path() + "/.local/bin/index.htm");
 }
 
+// An installed program finds the page in its data folder, share/namvoro beside its bin;
+// a page beside the program still comes first.
+TEST_F(HelpSearchReal, AnInstalledProgramFindsThePageInItsDataFolder) {
+  fake.system.app_path = tmp.Path() + "/usr/bin/namvoro";
+  const std::string page = tmp.MakeFile("usr/share/namvoro/hilfe/index.htm");
+  EXPECT_EQ(ORBSAMMLUNG::DataDirectory(), tmp.Path() + "/usr/share/namvoro/");
+  EXPECT_EQ(FindHelpFile(), page);
+
+  const std::string beside = tmp.MakeFile("usr/bin/hilfe/hilfe.html");
+  EXPECT_EQ(FindHelpFile(), beside);
+}
+
 TEST_F(HelpSearchReal, ShowHelpOpensTheFoundPageInANormalWindow) {
   tmp.MakeFile("app/hilfe/index.html");
   ShowHelp();
