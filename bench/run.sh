@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Times the drop pipeline against find (and bfs and fd, the parallel walkers) on reference
-# trees of 100,000 and 1,000,000 entries, side by side in one run: medians, the ratio to
+# trees of 100,000 and 1,000,000 entries, and on a scattered tree of 1,000,000 (its entries
+# created in random order across its folders, so that they lie on the disk out of walk
+# order), side by side in one run: medians, the ratio to
 # `find T`, peak memory per entry, and the longest time the window waited for the event
 # loop (in all, and the program's own part without the pauses of the whole machine, which
 # only root can tell apart). Warm cache first; then, when run as root, cold: the page cache is dropped before each
 # cold run. Warm, it also times the command line's --print in the list, table and tree formats
-# against find -printf and tree, each writing into a pipe, with hidden names included.
+# against find -printf and tree, each writing into a pipe, with hidden names included. Last,
+# a share over the network: the 100,000 tree through a FUSE view that answers every folder
+# read after 2 ms, the drop against find (needs root for the mount).
 #   bench/run.sh [runs]        (default 5; trees are kept in $BENCH_DIR, default /tmp/namvoro-bench)
 # $BENCH_BUILD names another build folder than build/default, configured with the default preset.
 set -euo pipefail
@@ -45,9 +49,16 @@ wait_of() { sed -n 's/.*event loop \([0-9]*\) ms.*/\1/p'; }
 own_wait_of() { sed -n "s/.*the program's own \([0-9]*\) ms.*/\1/p"; }
 pause_of() { sed -n 's/.*stood still for up to \([0-9]*\) ms.*/\1/p'; }
 
-for size in 100000 1000000; do
-  tree="$dir/t$size"
-  [ -d "$tree" ] || "$bin/bench_make_tree" "$tree" "$size"
+for shape in 100000 1000000 scattered; do
+  if [ "$shape" = scattered ]; then
+    size=1000000
+    tree="$dir/s$size"
+    [ -d "$tree" ] || "$bin/bench_make_tree" "$tree" "$size" scattered
+  else
+    size=$shape
+    tree="$dir/t$size"
+    [ -d "$tree" ] || "$bin/bench_make_tree" "$tree" "$size"
+  fi
   entries=$(find "$tree" | wc -l)
 
   declare -A label command
@@ -77,26 +88,29 @@ for size in 100000 1000000; do
   command[names_upper]="$bin/bench_drop $tree 10010010100110 /dev/null"
   label[sorted]="pipeline: full paths, sorted (ICU, case ignored)"
   command[sorted]="$bin/bench_drop $tree 01100011000110 /dev/null"
-  names+=(choices)
-  label[choices]="pipeline: sorted, every further choice on"
-  command[choices]="$bin/bench_drop $tree 01100011000110 /dev/null NaturalOrder=1 LineBreak=LF RelativePaths=1 HiddenNames=1 WithoutExtension=1 ShellQuoting=1"
-  # The command line's list into a pipe, beside the tools that write the same into one: full
-  # paths, files and folders, folders expanded.
-  names+=(find_pipe print_list find_table print_table)
-  label[find_pipe]="find T | cat"
-  command[find_pipe]="sh -c 'find $tree | cat >/dev/null'"
-  label[print_list]="namvoro --print, unsorted | cat"
-  command[print_list]="sh -c '$print --options=10100011000110 $tree | cat >/dev/null'"
-  label[find_table]="find T -printf '%p\\t%s\\t%T@\\n' | cat"
-  command[find_table]="sh -c 'find $tree -printf \"%p\\t%s\\t%T@\\n\" | cat >/dev/null'"
-  label[print_table]="namvoro --print --format=table, unsorted | cat"
-  command[print_table]="sh -c '$print --format=table --options=10100011000110 $tree | cat >/dev/null'"
-  if command -v tree >/dev/null; then
-    names+=(tree_a print_tree)
-    label[tree_a]="tree -a --noreport T | cat"
-    command[tree_a]="sh -c 'tree -a --noreport $tree | cat >/dev/null'"
-    label[print_tree]="namvoro --print --format=tree, sorted | cat"
-    command[print_tree]="sh -c '$print --format=tree --options=01100011000110 $tree | cat >/dev/null'"
+  # The scattered tree: the walkers and the pipeline only.
+  if [ "$shape" != scattered ]; then
+    names+=(choices)
+    label[choices]="pipeline: sorted, every further choice on"
+    command[choices]="$bin/bench_drop $tree 01100011000110 /dev/null NaturalOrder=1 LineBreak=LF RelativePaths=1 HiddenNames=1 WithoutExtension=1 ShellQuoting=1"
+    # The command line's list into a pipe, beside the tools that write the same into one: full
+    # paths, files and folders, folders expanded.
+    names+=(find_pipe print_list find_table print_table)
+    label[find_pipe]="find T | cat"
+    command[find_pipe]="sh -c 'find $tree | cat >/dev/null'"
+    label[print_list]="namvoro --print, unsorted | cat"
+    command[print_list]="sh -c '$print --options=10100011000110 $tree | cat >/dev/null'"
+    label[find_table]="find T -printf '%p\\t%s\\t%T@\\n' | cat"
+    command[find_table]="sh -c 'find $tree -printf \"%p\\t%s\\t%T@\\n\" | cat >/dev/null'"
+    label[print_table]="namvoro --print --format=table, unsorted | cat"
+    command[print_table]="sh -c '$print --format=table --options=10100011000110 $tree | cat >/dev/null'"
+    if command -v tree >/dev/null; then
+      names+=(tree_a print_tree)
+      label[tree_a]="tree -a --noreport T | cat"
+      command[tree_a]="sh -c 'tree -a --noreport $tree | cat >/dev/null'"
+      label[print_tree]="namvoro --print --format=tree, sorted | cat"
+      command[print_tree]="sh -c '$print --format=tree --options=01100011000110 $tree | cat >/dev/null'"
+    fi
   fi
 
   for mode in warm cold; do
@@ -154,19 +168,19 @@ for size in 100000 1000000; do
     else
       echo "  (pauses of the whole machine not told apart, as that needs root: all counts as the program's)"
     fi
-    # The goals, for the large tree.
+    # The goals, for the large trees.
     if [ "$size" -eq 1000000 ]; then
       check() { if awk "BEGIN { exit !($2) }"; then echo "  goal met:    $1"; else echo "  goal missed: $1"; fi; }
-      check "the program's own longest wait of the event loop at most 50 ms ($longest_own_wait ms)" \
-        "$longest_own_wait <= 50"
-      if [ "$mode" = warm ]; then
-        check "unsorted at most 1.0 x find (${ratio[full]})" "${ratio[full]} <= 1.0"
-        check "sorted at most 2.5 x find (${ratio[sorted]})" "${ratio[sorted]} <= 2.5"
-        check "at most 250 bytes/entry unsorted (${per_entry[full]})" "${per_entry[full]} <= 250"
-        check "at most 350 bytes/entry sorted (${per_entry[sorted]})" "${per_entry[sorted]} <= 350"
-        check "sorted with every choice at most 2.5 x find (${ratio[choices]})" "${ratio[choices]} <= 2.5"
-        check "at most 350 bytes/entry with every choice (${per_entry[choices]})" \
-          "${per_entry[choices]} <= 350"
+      check "the program's own longest wait of the event loop at most 16 ms in every run ($longest_own_wait ms)" \
+        "$longest_own_wait <= 16"
+      if [ "$mode" = warm ] && [ "$shape" != scattered ]; then
+        check "unsorted at most 0.6 x find (${ratio[full]})" "${ratio[full]} <= 0.6"
+        check "sorted at most 1.2 x find (${ratio[sorted]})" "${ratio[sorted]} <= 1.2"
+        check "at most 150 bytes/entry unsorted (${per_entry[full]})" "${per_entry[full]} <= 150"
+        check "at most 200 bytes/entry sorted (${per_entry[sorted]})" "${per_entry[sorted]} <= 200"
+        check "sorted with every choice at most 1.2 x find (${ratio[choices]})" "${ratio[choices]} <= 1.2"
+        check "at most 200 bytes/entry with every choice (${per_entry[choices]})" \
+          "${per_entry[choices]} <= 200"
         # The command line against the tool that writes the same, both into a pipe.
         against() { awk -v a="${med[$1]}" -v b="${med[$2]}" 'BEGIN { printf "%.2f", a / b }'; }
         r=$(against print_list find_pipe)
@@ -181,14 +195,55 @@ for size in 100000 1000000; do
         else
           echo "  goal missed: --print --format=tree sorted at most 0.3 x tree -a (tree is not installed)"
         fi
-      else
-        check "cold unsorted at most 0.4 x cold find (${ratio[full]})" "${ratio[full]} <= 0.4"
-        [ -n "${ratio[fd_j8]:-}" ] &&
-          check "cold unsorted faster than cold fd -u -j8 (${ratio[full]} vs ${ratio[fd_j8]})" \
-            "${ratio[full]} < ${ratio[fd_j8]}"
+      elif [ "$mode" = cold ]; then
+        check "cold unsorted at most 0.35 x cold find (${ratio[full]})" "${ratio[full]} <= 0.35"
+        if [ -n "${ratio[fd_j8]:-}" ]; then
+          r=$(awk -v a="${med[full]}" -v b="${med[fd_j8]}" 'BEGIN { printf "%.2f", a / b }')
+          check "cold unsorted at most 0.8 x cold fd -u -j8 ($r)" "$r <= 0.8"
+        else
+          echo "  goal missed: cold unsorted at most 0.8 x cold fd -u -j8 (fd is not installed)"
+        fi
       fi
     fi
     unset times memory ratio per_entry med
   done
   unset label command
 done
+
+# A share over the network: the 100,000 tree through a FUSE view that answers every read of a
+# folder's listing after 2 ms. The kernel keeps no listing of it, so every run waits for every
+# folder, the walkers as the drop.
+share="$dir/share"
+if [ ! -x "$bin/bench_slow_fs" ]; then
+  echo "Share skipped: bench_slow_fs was not built (it needs libfuse3-dev)."
+else
+  mkdir -p "$share"
+  "$bin/bench_slow_fs" "$dir/t100000" "$share" 2 &
+  fs=$!
+  trap 'fusermount3 -u "$share" 2>/dev/null; rm -rf "$print_config"' EXIT
+  for ((i = 0; i < 100; i++)); do mountpoint -q "$share" && break; sleep 0.05; done
+  if ! mountpoint -q "$share"; then
+    echo "Share skipped: the FUSE view was not mounted (mounting needs FUSE and its rights)."
+  else
+    entries=$(find "$share" | wc -l)
+    find_times="" drop_times=""
+    for ((i = 0; i < runs; i++)); do
+      read -r seconds _ < <("$bin/bench_measure" find "$share")
+      find_times+="$seconds"$'\n'
+      read -r seconds _ < <("$bin/bench_measure" "$bin/bench_drop" "$share" 10100011000110 /dev/null)
+      drop_times+="$seconds"$'\n'
+    done
+    find_m=$(printf '%s' "$find_times" | median)
+    drop_m=$(printf '%s' "$drop_times" | median)
+    r=$(awk -v a="$drop_m" -v b="$find_m" 'BEGIN { printf "%.2f", a / b }')
+    echo "== a share answering each folder read after 2 ms: $entries entries, $runs runs each, medians"
+    printf '  %-50s %7.3f s\n' "find T" "$find_m" "pipeline: full paths, files+folders, unsorted" "$drop_m"
+    if awk "BEGIN { exit !($r <= 0.15) }"; then
+      echo "  goal met:    unsorted at most 0.15 x find on the share ($r)"
+    else
+      echo "  goal missed: unsorted at most 0.15 x find on the share ($r)"
+    fi
+  fi
+  fusermount3 -u "$share" 2>/dev/null || true
+  wait "$fs" || true
+fi

@@ -24,6 +24,8 @@ packages=(
   qt6ct
   # a folder whose listing hangs: a FUSE file system in Python, and the tool that unmounts it
   python3-fusepy fuse3
+  # the benchmarks' share over the network: a FUSE view in C that answers folder reads late
+  libfuse3-dev
   # a desktop's GL drivers (Mesa's EGL and DRI), which Qt's Wayland platform loads: CI must
   # pass where a usual desktop has them, leaks of theirs included
   libegl-mesa0 libgl1-mesa-dri
