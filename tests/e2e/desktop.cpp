@@ -139,6 +139,20 @@ void Desktop::Key(const QString& window, const QString& keys) const {
   Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
 
+bool Desktop::Close(const QString& window) const {
+  // Hidden or destroyed: a dialog may be kept for the next time.
+  const auto gone = [&] {
+    return !Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).contains("IsViewable");
+  };
+  // On a busy machine a key typed as the window has just become active can go astray: the
+  // user would press it again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Key(window, QStringLiteral("alt+F4"));
+    if (WaitFor(gone, 4000)) return true;
+  }
+  return false;
+}
+
 bool Desktop::IsTransient(const QString& window) const {
   return Run(QStringLiteral("xprop"),
              {QStringLiteral("-id"), window, QStringLiteral("WM_TRANSIENT_FOR")})

@@ -56,6 +56,9 @@ class Desktop {
   bool Activate(const QString& window) const;
   // Activates `window` and types `keys` (xdotool key names) into it.
   void Key(const QString& window, const QString& keys) const;
+  // Closes `window` with Alt+F4 as the user does, pressing it again if the window stays;
+  // whether it has gone.
+  bool Close(const QString& window) const;
   QString State(const QString& window) const;  // _NET_WM_STATE
   // Whether `window` belongs to another, as a dialog or message box does.
   bool IsTransient(const QString& window) const;

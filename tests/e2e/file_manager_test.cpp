@@ -87,10 +87,7 @@ bool CloseProgram(const QString& window) {
   const int pid =
       TheDesktop().Run(QStringLiteral("xdotool"), {"getwindowpid", window}).trimmed().toInt();
   TheDesktop().WaitForFrame(window);
-  TheDesktop().Key(window, QStringLiteral("alt+F4"));
-  if (WaitFor([] { return TheDesktop().Windows(QStringLiteral("^Namvoro!$")).isEmpty(); })) {
-    return true;
-  }
+  if (TheDesktop().Close(window)) return true;
   if (pid > 0) ::kill(pid, SIGTERM);
   return false;
 }

@@ -41,7 +41,7 @@ TEST(DesktopFont, WindowsKeepTheirSizeAtTheDefaultFontAndGrowWithALargerOne) {
     const QString options = TheDesktop().WaitForWindow(QStringLiteral("^Namvoro! Optionen$"));
     ASSERT_FALSE(options.isEmpty());
     EXPECT_EQ(TheDesktop().ClientSize(options), expected(4845, 6255));
-    TheDesktop().Key(options, QStringLiteral("alt+F4"));
+    EXPECT_TRUE(TheDesktop().Close(options));
     EXPECT_EQ(program.End(), 0);
   }
 }

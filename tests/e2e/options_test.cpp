@@ -28,8 +28,7 @@ QString OpenOptions(const Program& program) {
 }
 
 void CloseOptions(const QString& dialog) {
-  TheDesktop().Key(dialog, QStringLiteral("alt+F4"));
-  EXPECT_TRUE(WaitFor([] { return TheDesktop().Windows("^Namvoro! Optionen$").isEmpty(); }));
+  EXPECT_TRUE(TheDesktop().Close(dialog));
 }
 
 bool Above(const QString& window) {

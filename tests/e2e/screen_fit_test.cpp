@@ -49,8 +49,7 @@ TEST(ScreenFit, DialogsAndMessagesBesideAWindowAtTheScreenEdgeOpenWholeOnTheScre
   // Moved only as far as needed: flush with the right and bottom edges.
   EXPECT_EQ(dialog.right(), kScreen.right());
   EXPECT_EQ(dialog.bottom(), kScreen.bottom());
-  TheDesktop().Key(options, QStringLiteral("alt+F4"));
-  ASSERT_TRUE(WaitFor([] { return TheDesktop().Windows("^Namvoro! Optionen$").isEmpty(); }));
+  ASSERT_TRUE(TheDesktop().Close(options));
 
   // A message box (text pasted instead of files).
   TheDesktop().SetClipboard("kein Dateiname");
