@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "collect/listing_reader.h"
+#include "collect/name_list.h"
 #include "collect/walk_notes.h"
 #include "platform/names.h"
 #include "platform/platform.h"
@@ -46,6 +47,7 @@ struct Walk {
   bool with_hidden;
   const WalkFilter* filter;
   bool with_details;
+  NameList* files_into;
   DirIdSet entered;
   PathArray pending;
   RawVector<std::uint32_t> pending_depth;
@@ -123,6 +125,8 @@ bool ListDirectory(const std::string& path, const std::string& dir,
           walk.pending_depth.push_back(static_cast<std::uint32_t>(depth + 1));
         }
         AddFound(FoundDirs, FoundDirDetails, full, listing, i, walk.with_details);
+      } else if (walk.files_into != nullptr) {
+        walk.files_into->AddPending(full);
       } else {
         AddFound(FoundFiles, FoundFileDetails, full, listing, i, walk.with_details);
       }
@@ -145,7 +149,7 @@ bool ListDirectory(const std::string& path, const std::string& dir,
 // same either way.
 void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
                      std::int16_t IgnoreAccessErrors, bool WithHidden, const WalkFilter* filter,
-                     bool WithDetails) {
+                     bool WithDetails, NameList* FilesInto) {
   if (ResetResults != 0) {
     FoundFiles.Reset();
     FoundDirs.Reset();
@@ -153,7 +157,7 @@ void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
     FoundDirDetails.Release();
     FilteredOut = 0;
   }
-  Walk walk{IgnoreAccessErrors, WithHidden, filter, WithDetails, {}, {}, {}};
+  Walk walk{IgnoreAccessErrors, WithHidden, filter, WithDetails, FilesInto, {}, {}, {}};
   const std::size_t root_length = AsDirectory(Path).size();
   // Reading ahead goes where the walk will go, and no further.
   ListingReader reader(

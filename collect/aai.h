@@ -12,6 +12,8 @@
 
 namespace namvoro {
 
+class NameList;
+
 // What the user chose to leave out of a walk. Hidden names are left out before it is asked.
 struct WalkFilter {
   NamePatterns include;  // when set, files whose names match none are left out
@@ -52,8 +54,11 @@ extern std::size_t FilteredOut;
 // skipped without a note. Only a stop (WorkStopped) or a lack of memory ends the walk early.
 // Names that begin with a dot are left out, with everything below them, unless `WithHidden`
 // is set; then what `filter` leaves out. With `WithDetails`, every result's details are read.
+// With `FilesInto`, the files found go there as pending paths (NameList::AddPending) instead
+// of into FoundFiles.
 void ExpandDirectory(const std::string& Path, std::int16_t ResetResults,
                      std::int16_t IgnoreAccessErrors, bool WithHidden = false,
-                     const WalkFilter* filter = nullptr, bool WithDetails = false);
+                     const WalkFilter* filter = nullptr, bool WithDetails = false,
+                     NameList* FilesInto = nullptr);
 
 }  // namespace namvoro::AAI

@@ -74,16 +74,92 @@ std::unique_ptr<platform::TextBuffer> NameList::DefaultNewText() {
   return std::make_unique<platform::HeapTextBuffer>();
 }
 
-char* NameList::Prepare(std::size_t n) {
-  if (text_size_ + n > text_capacity_) {
+void NameList::Reserve(std::size_t used, std::size_t n) {
+  if (used + n > text_capacity_) {
     // A sorted list's text is written out anew in its order, so its entries stay at home.
     if (!text_) text_ = sorted_ ? DefaultNewText() : new_text_();
     std::size_t capacity = text_capacity_ < 4096 ? 4096 : text_capacity_ * 2;
-    while (capacity < text_size_ + n) capacity *= 2;
+    while (capacity < used + n) capacity *= 2;
     text_data_ = text_->Reserve(capacity);
     text_capacity_ = capacity;
   }
+}
+
+char* NameList::Prepare(std::size_t n) {
+  Reserve(text_size_, n);
   return text_data_ + text_size_;
+}
+
+void NameList::AddPending(std::string_view path) {
+  if (PendingCount() == 0) {
+    pending_begin_ = pending_end_ = text_size_;
+    pending_count_ = pending_taken_ = 0;
+  }
+  Reserve(pending_end_, path.size() + 2);
+  std::memcpy(text_data_ + pending_end_, path.data(), path.size());
+  pending_end_ += path.size();
+  text_data_[pending_end_++] = '\r';
+  text_data_[pending_end_++] = '\n';
+  ++pending_count_;
+}
+
+namespace {
+
+// The most bytes that the entry of a path can take in `style`, its line end included.
+std::size_t MostEntryBytes(std::string_view path, const EntryStyle& style) {
+  const std::string_view part = EntryPart(path, style);
+  std::size_t most = part.size();
+  // Letter case maps ASCII letters to ASCII letters; other characters may grow.
+  if (style.letter_case != LetterCase::kKept &&
+      std::any_of(part.begin(), part.end(), [](char c) { return (c & 0x80) != 0; })) {
+    most = MaxMappedLength(most);
+  }
+  if (style.shell_quoting) most = MaxQuotedLength(most);
+  return most + LineEndText(style.line_end).size();
+}
+
+}  // namespace
+
+void NameList::CommitPending(const EntryStyle& style) {
+  if (PendingCount() == 0) return;
+  ++pending_taken_;
+  if (spilled_taken_ < spilled_.UBound()) {
+    ++spilled_taken_;
+    AddFormatted(spilled_[spilled_taken_], style);
+    if (spilled_taken_ == spilled_.UBound()) {
+      spilled_.Reset();
+      spilled_taken_ = 0;
+    }
+    return;
+  }
+  const char* begin = text_data_ + pending_begin_;
+  const auto* line_end =
+      static_cast<const char*>(std::memchr(begin, '\n', pending_end_ - pending_begin_));
+  const std::size_t next = static_cast<std::size_t>(line_end - text_data_) + 1;
+  pending_path_.assign(begin, static_cast<std::size_t>(line_end - begin) - 1);
+  if (text_size_ + MostEntryBytes(pending_path_, style) <= next) {
+    // The entry goes where the path lay, or before it: no path still pending is touched.
+    pending_begin_ = next;
+    AddFormatted(pending_path_, style);
+    return;
+  }
+  // The entry could reach into the paths behind: they move out of the way, and the entries
+  // are written behind the list's end from there on.
+  for (std::size_t at = next; at < pending_end_;) {
+    const char* rest = text_data_ + at;
+    const auto* end = static_cast<const char*>(std::memchr(rest, '\n', pending_end_ - at));
+    spilled_.Append(std::string_view(rest, static_cast<std::size_t>(end - rest) - 1));
+    at = static_cast<std::size_t>(end - text_data_) + 1;
+  }
+  pending_begin_ = pending_end_ = text_size_;
+  AddFormatted(pending_path_, style);
+}
+
+void NameList::DropPending() {
+  pending_begin_ = pending_end_ = text_size_;
+  pending_count_ = pending_taken_ = 0;
+  spilled_.Reset();
+  spilled_taken_ = 0;
 }
 
 void NameList::Commit(std::size_t used) {
@@ -436,6 +512,9 @@ NameList::Text NameList::TakeText() {
 }
 
 void NameList::Clear() {
+  DropPending();
+  pending_path_.clear();
+  pending_path_.shrink_to_fit();
   text_.reset();
   text_data_ = nullptr;
   text_size_ = text_capacity_ = 0;

@@ -45,6 +45,16 @@ class NameList {
   // Adds the entry for `name` in `style`, without a copy on the way where it can. A quoted
   // entry is sorted by the name it stands for.
   void AddFormatted(std::string_view name, const EntryStyle& style);
+  // Paths taken in as they are while a walk runs, to become entries only once the walk is
+  // over, in the style chosen then. Each waits in the list's own memory behind its entries,
+  // with room for a line end, so that it is formatted where it lies: a walk's names are not
+  // kept twice. No other entry is added while paths are pending.
+  void AddPending(std::string_view path);
+  std::size_t PendingCount() const { return pending_count_ - pending_taken_; }
+  // Adds the next pending path as AddFormatted would, in `style`.
+  void CommitPending(const EntryStyle& style);
+  // Leaves the pending paths out.
+  void DropPending();
   // Whether numbers in names compare by their value ("Teil 2" before "Teil 10") when the
   // list is sorted.
   void SetNaturalOrder(bool on);
@@ -76,6 +86,8 @@ class NameList {
   void Entered(std::string_view source);
   static std::unique_ptr<platform::TextBuffer> DefaultNewText();
   void StartCollator();
+  // Room for `n` bytes behind the first `used` bytes of the text.
+  void Reserve(std::size_t used, std::size_t n);
   // Room for a new last entry of at most `n` bytes; Commit(used) adds it.
   char* Prepare(std::size_t n);
   void Commit(std::size_t used);
@@ -109,6 +121,15 @@ class NameList {
   std::size_t text_capacity_ = 0;
   RawVector<std::size_t> ends_;
   std::string mapped_;  // a quoted entry before its quotes
+  // Pending paths: each followed by CR LF, from pending_begin_ to pending_end_ in the text's
+  // memory. One whose entry would not fit where it lies, and all after it, move to spilled_.
+  std::size_t pending_begin_ = 0;
+  std::size_t pending_end_ = 0;
+  std::size_t pending_count_ = 0;
+  std::size_t pending_taken_ = 0;
+  PathArray spilled_;
+  std::size_t spilled_taken_ = 0;
+  std::string pending_path_;
   // Sorted lists only:
   std::unique_ptr<RunKeys[]> keys_;  // per run of kRunLength entries, while the list is ordered
   RawVector<std::size_t> order_;     // entry numbers in the list's order once it is read

@@ -228,10 +228,15 @@ void Drop::CollectFolder(const std::string& path, const std::string& shown) {
   if (!On(kFileNamesOnly)) AddShownItem(path, shown, true);
   if (!On(kExpandDirs)) return;
   ++tally_.expanded_dirs;
+  // The plain list of a folder of the file system takes the files in as the walk finds them,
+  // as pending paths that become entries below, in the style chosen then: its names are
+  // kept once, not twice.
+  NameList& list = CurrentList();
+  NameList* files_into = plain_ && path == shown && !On(kDirNamesOnly) ? &list : nullptr;
   AAI::ExpandDirectory(path, kResetResults, kNoteAccessErrors, Chosen(kHiddenNames),
-                       filter_ ? &*filter_ : nullptr, with_details_);
+                       filter_ ? &*filter_ : nullptr, with_details_, files_into);
   tally_.filtered_out += AAI::FilteredOut;
-  tally_.files += AAI::FoundFiles.UBound();
+  tally_.files += AAI::FoundFiles.UBound() + list.PendingCount();
   tally_.dirs += AAI::FoundDirs.UBound();
   if (path != shown) {
     ShowBelow(AAI::FoundFiles, path, shown);
@@ -243,7 +248,12 @@ void Drop::CollectFolder(const std::string& path, const std::string& shown) {
     if (!On(kDirNamesOnly)) TakeFound(AAI::FoundFiles, AAI::FoundFileDetails, false, inside);
     if (!On(kFileNamesOnly)) TakeFound(AAI::FoundDirs, AAI::FoundDirDetails, true, inside);
   } else {
-    if (!On(kDirNamesOnly)) AddAllToList(AAI::FoundFiles, false, inside);
+    if (!On(kDirNamesOnly)) {
+      AddPendingToList(inside);
+      AddAllToList(AAI::FoundFiles, false, inside);
+    } else {
+      list.DropPending();  // chosen while the walk ran
+    }
     if (!On(kFileNamesOnly)) AddAllToList(AAI::FoundDirs, true, inside);
   }
   // The names are in the list now; the memory goes back before the next folder.
@@ -346,6 +356,19 @@ void Drop::AddAllToList(const PathArray& found, bool are_folders, std::size_t re
   }
 }
 
+void Drop::AddPendingToList(std::size_t relative_to) {
+  // As AddAllToList: options clicked meanwhile apply to the names that follow.
+  NameList& list = CurrentList();
+  EntryStyle style = CurrentStyle(false, relative_to);
+  for (std::size_t k = 1; list.PendingCount() != 0; ++k) {
+    list.CommitPending(style);
+    if (k % kNamesBetweenYields == 0) {
+      DoEvents();
+      style = CurrentStyle(false, relative_to);
+    }
+  }
+}
+
 void Drop::TakeFound(PathArray& found, RawVector<platform::EntryDetails>& details, bool are_folders,
                      std::size_t relative_to) {
   if (SortsEntries()) {
@@ -362,7 +385,7 @@ void Drop::TakeFound(PathArray& found, RawVector<platform::EntryDetails>& detail
 }
 
 std::size_t Drop::NamesSoFar() const {
-  return (plain_ ? CurrentList().ListCount() : entries_.size()) +
+  return (plain_ ? CurrentList().ListCount() + CurrentList().PendingCount() : entries_.size()) +
          (On(kDirNamesOnly) ? 0 : AAI::FoundFiles.UBound()) +
          (On(kFileNamesOnly) ? 0 : AAI::FoundDirs.UBound());
 }

@@ -127,6 +127,9 @@ class Drop {
   // Whether the entries of a list in another format are put in order through the list.
   bool SortsEntries() const { return Module1::ListIndex == 1 && !OrdersItself(output_.format); }
   // Takes over the results of an expansion for a list in another format.
+  // Makes the list's pending paths its entries, as files below a folder whose path and
+  // separator take `relative_to` bytes.
+  void AddPendingToList(std::size_t relative_to);
   void TakeFound(PathArray& found, RawVector<platform::EntryDetails>& details, bool are_folders,
                  std::size_t relative_to);
   // Writes the list in its format, in the list's order.

@@ -204,5 +204,65 @@ TEST_F(NameListTest, AStopWhileSortingOrWritingEndsTheWorkAndTheListStaysUsable)
   EXPECT_EQ(list.ListCount(), entries.size());
 }
 
+// Pending paths become the same entries as added ones, in every style, where the entries
+// fit where the paths lay and where they grow beyond (the rest moves out of the way); a style
+// changed between two of them applies from there on.
+TEST_F(NameListTest, PendingPathsBecomeTheEntriesThatAddingWouldGive) {
+  const std::vector<std::string> paths = {"/D/a b.txt",  "/D/Straße/groß.txt",  "/D/x",
+                                          "/D/it's.TXT", "/D/sub/Ärger.tar.gz", "/D/z"};
+  EntryStyle full;
+  EntryStyle name_lf;
+  name_lf.path = PathPart::kName;
+  name_lf.line_end = LineEnd::kLf;
+  EntryStyle relative_upper;  // "ß" and "ä" grow as they are mapped
+  relative_upper.path = PathPart::kRelative;
+  relative_upper.relative_to = 3;
+  relative_upper.letter_case = LetterCase::kUpper;
+  relative_upper.without_extension = true;
+  EntryStyle quoted;
+  quoted.shell_quoting = true;
+  const struct {
+    const char* what;
+    EntryStyle first, after;  // `after` from the fourth path on
+  } cases[] = {
+      {"full paths", full, full},
+      {"names with LF", name_lf, name_lf},
+      {"upper case, relative", relative_upper, relative_upper},
+      {"quoted", quoted, quoted},
+      {"full, then quoted", full, quoted},
+      {"quoted, then names", quoted, name_lf},
+  };
+  for (const bool sorted : {false, true}) {
+    for (const auto& c : cases) {
+      NameList added(sorted);
+      NameList pending(sorted);
+      added.AddItem("/D");
+      pending.AddItem("/D");
+      for (const std::string& path : paths) pending.AddPending(path);
+      EXPECT_EQ(pending.PendingCount(), paths.size());
+      for (std::size_t k = 0; k < paths.size(); ++k) {
+        const EntryStyle& style = k < 3 ? c.first : c.after;
+        added.AddFormatted(paths[k], style);
+        pending.CommitPending(style);
+      }
+      EXPECT_EQ(pending.PendingCount(), 0u);
+      EXPECT_EQ(Entries(pending), Entries(added)) << c.what << (sorted ? ", sorted" : "");
+      EXPECT_EQ(TextOf(pending), TextOf(added)) << c.what << (sorted ? ", sorted" : "");
+    }
+  }
+}
+
+// Pending paths left out leave the list as it was, and the list takes entries again.
+TEST_F(NameListTest, DroppedPendingPathsLeaveNoTrace) {
+  NameList list(false);
+  list.AddItem("erst");
+  list.AddPending("/D/a");
+  list.AddPending("/D/b");
+  list.DropPending();
+  EXPECT_EQ(list.PendingCount(), 0u);
+  list.AddItem("dann");
+  EXPECT_EQ(TextOf(list), "erst\r\ndann\r\n");
+}
+
 }  // namespace
 }  // namespace namvoro

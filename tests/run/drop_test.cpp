@@ -499,7 +499,7 @@ TEST_F(DropRoutine, MemoryGoesBackAtOnceWhenADropIsStoppedOrRunsOutOfMemory) {
       {"a stop after three folders",
        [&] {
          measure();
-         if (AAI::FoundFiles.UBound() == 150000) RequestStop();
+         if (lists[1].PendingCount() == 150000) RequestStop();
        },
        nullptr, ""},
       {"out of memory in the last folder", [&] { measure(); },
