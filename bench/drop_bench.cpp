@@ -80,9 +80,11 @@ int main(int argc, char** argv) {
       {QDir(QString::fromLocal8Bit(argv[1])).absolutePath().toStdString()}, {}};
   MachinePauses machine;
   const bool pauses_told_apart = for_the_waits && machine.Start();
-  last_turn = Clock::now();
+  const Clock::time_point started = Clock::now();
+  last_turn = started;
   ticker.start();
   namvoro::DropResult result = namvoro::Drop(form.Liste).Run(items);
+  const Clock::time_point finished = Clock::now();
   ticker.stop();
   const std::vector<MachinePauses::Span> pauses = machine.Stop();
   // What the drop would tell the user (folders that could not be read, entries that
@@ -115,9 +117,16 @@ int main(int argc, char** argv) {
     return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
   };
   Clock::duration longest{}, longest_own{}, longest_pause{};
+  // Where in the drop the program's longest own wait began: during the walk, or in the work
+  // after it.
+  Clock::duration longest_own_at{};
   for (const MachinePauses::Span& wait : waits) {
     longest = std::max(longest, wait.end - wait.begin);
-    longest_own = std::max(longest_own, wait.end - wait.begin - Within(wait, pauses));
+    const Clock::duration own = wait.end - wait.begin - Within(wait, pauses);
+    if (own > longest_own) {
+      longest_own = own;
+      longest_own_at = wait.begin - started;
+    }
   }
   for (const MachinePauses::Span& pause : pauses) {
     longest_pause = std::max(longest_pause, pause.end - pause.begin);
@@ -127,7 +136,8 @@ int main(int argc, char** argv) {
     std::printf("\n");
     return 0;
   }
-  std::printf(", the program's own %lld ms", ms(longest_own));
+  std::printf(", the program's own %lld ms (from %lld ms of the drop's %lld)", ms(longest_own),
+              ms(longest_own_at), ms(finished - started));
   if (pauses_told_apart) {
     std::printf(" (the whole machine stood still for up to %lld ms)\n", ms(longest_pause));
   } else {
