@@ -132,6 +132,7 @@ void NameList::CommitPending(const EntryStyle& style) {
     }
     return;
   }
+  // A walk never collects a name with a line break, so a pending path ends at its LF.
   const char* begin = text_data_ + pending_begin_;
   const auto* line_end =
       static_cast<const char*>(std::memchr(begin, '\n', pending_end_ - pending_begin_));
