@@ -324,6 +324,7 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
         MakeKey(maker, i, skip);
       }
       SortRun(begin, end);
+      if (runs > 1) FrontCodeRunKeys(run, begin, end);
       {
         const std::lock_guard lock(shared.mutex);
         ++shared.runs_done;
@@ -404,6 +405,49 @@ void NameList::SortRun(std::size_t begin, std::size_t end) {
                    [this](std::size_t a, std::size_t b) { return Key(a) < Key(b); });
 }
 
+namespace {
+
+void AppendCount(RawVector<std::uint8_t>& bytes, std::size_t count) {
+  for (; count >= 0x80; count >>= 7) bytes.push_back(static_cast<std::uint8_t>(count | 0x80));
+  bytes.push_back(static_cast<std::uint8_t>(count));
+}
+
+std::size_t ReadCount(const std::uint8_t*& at) {
+  std::size_t count = 0;
+  for (int shift = 0;; shift += 7) {
+    const std::uint8_t byte = *at++;
+    count |= static_cast<std::size_t>(byte & 0x7f) << shift;
+    if ((byte & 0x80) == 0) return count;
+  }
+}
+
+}  // namespace
+
+// A sorted run's keys are kept until the merge in its order, each as the length it shares
+// with the key before it and the rest: the keys of a folder's entries share the folder's
+// part, and sorted, most of each key is that of the one before. The merge reads each run's
+// keys one after the other, so it decodes them on the way.
+void NameList::FrontCodeRunKeys(std::size_t run, std::size_t begin, std::size_t end) {
+  RunKeys& keys = keys_[run];
+  RawVector<std::uint8_t> coded;
+  std::string_view previous;
+  for (std::size_t k = begin; k < end; ++k) {
+    const std::string_view key = Key(order_[k]);
+    const std::size_t limit = std::min(previous.size(), key.size());
+    const std::size_t same = static_cast<std::size_t>(
+        std::mismatch(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(limit),
+                      previous.begin())
+            .first -
+        key.begin());
+    AppendCount(coded, same);
+    AppendCount(coded, key.size() - same);
+    coded.Append(reinterpret_cast<const std::uint8_t*>(key.data()) + same, key.size() - same);
+    previous = key;
+  }
+  keys.bytes.Swap(coded);
+  keys.ends.Release();
+}
+
 std::string_view NameList::EntryAfterOrdering(std::size_t k) {
   if (!sorted_) return Entry(k);
   Order();
@@ -456,31 +500,49 @@ void NameList::Order() {
   keys_ = std::make_unique<RunKeys[]>(run_count);
   MakeRunKeys(run_count, skip);
   DoEvents();
+  // Each run with the key of its next entry, decoded from its front-coded keys.
   struct Run {
     std::size_t next;
     std::size_t end;
+    const std::uint8_t* coded;
+    std::string key;
+    void Decode() {
+      const std::size_t same = ReadCount(coded);
+      const std::size_t rest = ReadCount(coded);
+      key.resize(same);
+      key.append(reinterpret_cast<const char*>(coded), rest);
+      coded += rest;
+    }
   };
   std::vector<Run> runs;
-  for (std::size_t begin = 0; begin < n; begin += kRunLength) {
-    runs.push_back({begin, std::min(begin + kRunLength, n)});
-  }
-  if (runs.size() > 1) {
-    const auto later = [this](const Run& a, const Run& b) {
-      const std::string_view key_a = Key(order_[a.next]);
-      const std::string_view key_b = Key(order_[b.next]);
-      return key_a != key_b ? key_a > key_b : a.next > b.next;
+  if (run_count > 1) {
+    runs.resize(run_count);
+    for (std::size_t r = 0; r < run_count; ++r) {
+      runs[r].next = r * kRunLength;
+      runs[r].end = std::min(runs[r].next + kRunLength, n);
+      runs[r].coded = keys_[r].bytes.data();
+      runs[r].Decode();
+    }
+    // The heap holds the runs' numbers, the run of the least key on top; ties go to the
+    // earlier run.
+    std::vector<std::size_t> heap(run_count);
+    for (std::size_t r = 0; r < run_count; ++r) heap[r] = r;
+    const auto later = [&runs](std::size_t a, std::size_t b) {
+      const int order = runs[a].key.compare(runs[b].key);
+      return order != 0 ? order > 0 : a > b;
     };
-    std::make_heap(runs.begin(), runs.end(), later);
+    std::make_heap(heap.begin(), heap.end(), later);
     RawVector<std::size_t> merged;
     merged.Reserve(n);
-    while (!runs.empty()) {
-      std::pop_heap(runs.begin(), runs.end(), later);
-      Run& run = runs.back();
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end(), later);
+      Run& run = runs[heap.back()];
       merged.push_back(order_[run.next++]);
       if (run.next == run.end) {
-        runs.pop_back();
+        heap.pop_back();
       } else {
-        std::push_heap(runs.begin(), runs.end(), later);
+        run.Decode();
+        std::push_heap(heap.begin(), heap.end(), later);
       }
       if (merged.size() % kYieldEvery == 0) DoEvents();
     }
@@ -492,21 +554,68 @@ void NameList::Order() {
   ordered_ = true;
 }
 
+// A sorted list's text is written out anew in its order, and the list's own text gives its
+// memory back piece by piece as soon as every entry on a piece has been written, so that the
+// two are not held whole at once. Entries of one folder lie together in both orders, so
+// most pieces go early. Where the work is stopped meanwhile, what was given back is written
+// again from the copy, and the list stays as it was.
 NameList::Text NameList::TakeText() {
   Text text;
   text.size = TextSize();
   if (!sorted_) {
     text.memory = text_ ? std::move(text_) : new_text_();
-  } else {
-    Order();
-    text.memory = new_text_();
-    char* out = text.memory->Reserve(text.size);
-    for (std::size_t k = 0; k < ListCount(); ++k) {
-      const std::string_view stored = Stored(order_[k]);
+    Clear();
+    return text;
+  }
+  Order();
+  text.memory = new_text_();
+  char* const copy = text.memory->Reserve(text.size);
+  const std::size_t n = ListCount();
+  // For each piece of the list's text, the last entry in the list's order that lies on it;
+  // n once it has been given back.
+  constexpr std::size_t kPiece = 4096;
+  RawVector<std::size_t> last_on;
+  const std::size_t pieces = (text_size_ + kPiece - 1) / kPiece;
+  last_on.Reserve(pieces);
+  last_on.Grow(pieces);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t entry = order_[k];
+    for (std::size_t p = ends_[entry] / kPiece; p <= (ends_[entry + 1] - 1) / kPiece; ++p) {
+      last_on[p] = k;
+    }
+  }
+  const auto give_back = [&](std::size_t written) {
+    for (std::size_t p = 0; p < pieces;) {
+      if (last_on[p] >= written) {
+        ++p;
+        continue;
+      }
+      const std::size_t first = p;
+      for (; p < pieces && last_on[p] < written; ++p) last_on[p] = n;
+      text_->Forget(first * kPiece, std::min(p * kPiece, text_size_) - first * kPiece);
+    }
+  };
+  std::size_t written = 0;
+  char* out = copy;
+  try {
+    while (written < n) {
+      const std::string_view stored = Stored(order_[written]);
       std::memcpy(out, stored.data(), stored.size());
       out += stored.size();
-      if ((k + 1) % kYieldEvery == 0) DoEvents();
+      if (++written % kYieldEvery == 0) {
+        give_back(written);
+        DoEvents();
+      }
     }
+  } catch (...) {
+    const char* in = copy;
+    for (std::size_t k = 0; k < written; ++k) {
+      const std::size_t entry = order_[k];
+      const std::size_t size = ends_[entry + 1] - ends_[entry];
+      std::memcpy(text_data_ + ends_[entry], in, size);
+      in += size;
+    }
+    throw;
   }
   Clear();
   return text;

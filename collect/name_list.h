@@ -95,7 +95,9 @@ class NameList {
   std::string_view Stored(std::size_t i) const {
     return std::string_view(text_data_ + ends_[i], ends_[i + 1] - ends_[i]);
   }
-  // The sort keys of one run of entries, made by whichever thread takes the run.
+  // The sort keys of one run of entries, made by whichever thread takes the run: in order of
+  // addition while the run is sorted, where `ends` tells where each ends; then front-coded in
+  // the run's order, `ends` empty.
   struct RunKeys {
     RawVector<std::uint8_t> bytes;
     RawVector<std::size_t> ends;
@@ -104,6 +106,7 @@ class NameList {
   void MakeKey(KeyMaker& maker, std::size_t i, std::size_t skip);
   void MakeRunKeys(std::size_t runs, std::size_t skip);
   void SortRun(std::size_t begin, std::size_t end);
+  void FrontCodeRunKeys(std::size_t run, std::size_t begin, std::size_t end);
   void Order();
   std::string_view Key(std::size_t i) const;
   std::string_view Entry(std::size_t i) const;  // without its line end

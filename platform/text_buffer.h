@@ -3,7 +3,11 @@
 // never copied on its way there.
 #pragma once
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -16,6 +20,9 @@ class TextBuffer {
   // which may have moved.
   virtual char* Reserve(std::size_t capacity) = 0;
   virtual const char* Data() const = 0;
+  // The `length` bytes from `offset` on will not be read again until they are written anew:
+  // their memory may go back to the system meanwhile, and what they held is lost.
+  virtual void Forget(std::size_t /*offset*/, std::size_t /*length*/) {}
 };
 
 // A text buffer on the program's own heap. It grows with realloc, which for a large buffer
@@ -37,6 +44,14 @@ class HeapTextBuffer final : public TextBuffer {
     return data_;
   }
   const char* Data() const override { return data_ != nullptr ? data_ : ""; }
+  // The whole pages among the bytes are given back; written again, they come back empty.
+  void Forget(std::size_t offset, std::size_t length) override {
+    static const auto kPage = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(data_) + offset;
+    const std::uintptr_t from = (begin + kPage - 1) / kPage * kPage;
+    const std::uintptr_t to = (begin + length) / kPage * kPage;
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  }
 
  private:
   char* data_ = nullptr;

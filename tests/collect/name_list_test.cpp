@@ -196,12 +196,31 @@ TEST_F(NameListTest, AStopWhileSortingOrWritingEndsTheWorkAndTheListStaysUsable)
   ClearStop();
   fake.events.on_yield = nullptr;
   EXPECT_EQ(Entries(list), CollatorOrder(entries, "de_DE"));
-  // Stopped while its text is written out, it keeps every entry.
-  fake.events.on_yield = [] { RequestStop(); };
-  EXPECT_THROW(list.TakeText(), WorkStopped);
-  ClearStop();
-  fake.events.on_yield = nullptr;
-  EXPECT_EQ(list.ListCount(), entries.size());
+  // Stopped while its text is written out, early or late, when most of the list's own text
+  // has given its memory back (it does where entries lie in about the list's order), it
+  // keeps every entry as it was.
+  list.Clear();
+  entries.clear();
+  for (int i = 0; i < 100000; ++i) {
+    const std::string number = std::to_string(1000000 + i);
+    entries.push_back("/t/" + std::string(i % 3 ? "Teil " : "teil ") + number.substr(1));
+    list.AddItem(entries.back());
+  }
+  const std::vector<std::string> sorted = CollatorOrder(entries, "de_DE");
+  for (const int stop_at : {1, 12}) {
+    yields = 0;
+    fake.events.on_yield = [&] {
+      if (++yields == stop_at) RequestStop();
+    };
+    EXPECT_THROW(list.TakeText(), WorkStopped);
+    ClearStop();
+    fake.events.on_yield = nullptr;
+    EXPECT_EQ(yields, stop_at);
+    EXPECT_EQ(Entries(list), sorted) << stop_at;
+  }
+  std::string text;
+  for (const std::string& entry : sorted) text += entry + "\r\n";
+  EXPECT_EQ(TextOf(list), text);
 }
 
 // Pending paths become the same entries as added ones, in every style, where the entries
