@@ -1,9 +1,9 @@
 #include "collect/aai.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
+#include "collect/dir_id_set.h"
 #include "collect/listing_reader.h"
 #include "collect/name_list.h"
 #include "collect/walk_notes.h"
@@ -24,8 +24,6 @@ namespace {
 // Entries of one listing between two yields: a folder of a million files must not stop the
 // window for as long as its entries take. The results keep their order.
 constexpr std::size_t kEntriesBetweenYields = 8192;
-
-using DirIdSet = std::unordered_set<platform::DirId, platform::DirIdHash>;
 
 std::string AsDirectory(std::string_view path) {
   std::string dir(path);
@@ -89,7 +87,7 @@ bool ListDirectory(const std::string& path, const std::string& dir,
   }
   // Each real directory is entered once per walk: however many links lead to it, the walk
   // stays as large as what is really there, and no cycle of links recurses.
-  if (!walk.entered.insert(listing.id).second) return false;
+  if (!walk.entered.Insert(listing.id)) return false;
   const WalkFilter* filter = walk.filter;
   const bool enters_below = Enters(filter, depth + 1);
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "collect/dir_id_set.h"
 #include "work/stop.h"
 
 namespace namvoro {
@@ -229,8 +229,8 @@ struct ReadQueue {
   // state is no longer kWaiting is skipped.
   std::vector<std::string> demanded;
   std::vector<Waiting> ahead;
-  DirStates states;                                                   // of every path not yet taken
-  std::unordered_set<platform::DirId, platform::DirIdHash> expanded;  // read ahead below, once each
+  DirStates states;            // of every path not yet taken
+  DirIdSet expanded;           // read ahead below, once each
   std::size_t ahead_held = 0;  // read ahead (or being read) and not yet taken
 
   bool HasWork() const { return !demanded.empty() || (!ahead.empty() && ahead_held < kMostAhead); }
@@ -462,7 +462,6 @@ struct ListingReader::Shared {
     Results done;
     DirStates below_states;
     std::vector<Waiting> below;
-    std::unordered_set<platform::DirId, platform::DirIdHash> id;
     try {
       const auto result = done.try_emplace(job.path).first;
       result->second.ahead = !job.for_the_walk;
@@ -487,7 +486,6 @@ struct ListingReader::Shared {
           below_states.try_emplace(child_path, DirState{ReadState::kWaiting, child});
           below.push_back({std::move(child), std::move(child_path)});
         }
-        if (listing.opened) id.insert(listing.id);
       } catch (...) {
         below.clear();
         result->second.error = std::current_exception();
@@ -509,11 +507,8 @@ struct ListingReader::Shared {
     try {
       // Below a directory read for the first time; one reached again through a link is not
       // read ahead below again. A path that is known already keeps its place.
-      bool first_time = false;
-      if (!id.empty()) {
-        s.queue.expanded.merge(id);
-        first_time = id.empty();
-      }
+      const platform::Listing& listing = done.begin()->second.listing;
+      const bool first_time = listing.opened && s.queue.expanded.Insert(listing.id);
       if (first_time && !below.empty()) {
         s.queue.states.merge(below_states);
         for (Waiting& waiting : below) {

@@ -34,13 +34,6 @@ struct DirId {
   friend bool operator==(const DirId&, const DirId&) = default;
 };
 
-// For sets of directory identities.
-struct DirIdHash {
-  std::size_t operator()(const DirId& id) const {
-    return std::hash<std::uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
-  }
-};
-
 // What a list in a format with sizes and dates shows of an entry, read with links followed:
 // a link shows its target's size and date.
 struct EntryDetails {
