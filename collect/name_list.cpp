@@ -122,6 +122,9 @@ std::size_t MostEntryBytes(std::string_view path, const EntryStyle& style) {
 
 void NameList::CommitPending(const EntryStyle& style) {
   if (PendingCount() == 0) return;
+  // Room for every pending entry's end at once: one array grown step by step is copied
+  // whole at a step, for as long as it takes, where it lies on the heap.
+  if (pending_taken_ == 0) ends_.Reserve(PendingCount());
   ++pending_taken_;
   if (spilled_taken_ < spilled_.UBound()) {
     ++spilled_taken_;
@@ -583,6 +586,7 @@ NameList::Text NameList::TakeText() {
     for (std::size_t p = ends_[entry] / kPiece; p <= (ends_[entry + 1] - 1) / kPiece; ++p) {
       last_on[p] = k;
     }
+    if ((k + 1) % kYieldEvery == 0) DoEvents();
   }
   const auto give_back = [&](std::size_t written) {
     for (std::size_t p = 0; p < pieces;) {

@@ -12,8 +12,11 @@
 namespace namvoro {
 namespace {
 
-// Names added to the list between two yields to the event loop.
-constexpr std::size_t kNamesBetweenYields = 16384;
+// Names added to the list between two yields to the event loop: a fraction of a millisecond
+// of work. The event loop turns only every few milliseconds however often it is asked, so
+// asking often costs little and no run of names outlasts a frame, whatever one name costs
+// (a page of new memory, a longer name).
+constexpr std::size_t kNamesBetweenYields = 2048;
 
 // ExpandDirectory's flags as a drop passes them: each folder's results replace the last
 // folder's, and an entry refused for access is noted, not passed over.
