@@ -42,8 +42,12 @@ constexpr std::size_t kReadsPerLongWait = 32;
 constexpr std::chrono::milliseconds kLongWait{2};
 // The recent reads: past this many, the counts are halved, the older reads fading out.
 constexpr std::size_t kRecentReads = 512;
-// How far a worker lowers its priority once reads come from the disk.
-constexpr int kGivenWay = 10;
+// How far a worker lowers its priority once reads come from the disk: to the lowest nice
+// value, at which all kReadsInFlight workers together weigh less with the scheduler than the
+// window's thread alone (64 x 15 against 1024), so that as the disk answers and they all wake
+// at once, the window's thread still gets a core within a frame. At nice 10 they weighed
+// seven times as much, and the window waited up to 21 ms in a cold walk.
+constexpr int kGivenWay = 19;
 
 // Lowers the calling thread's claim on a core below the window's: with many reads in
 // flight, many threads wake at once as the disk answers, and the window's thread must not

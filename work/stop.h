@@ -21,7 +21,10 @@ void ClearStop();
 bool StopRequested();
 
 // How long the window's thread waits for another thread at a time before it yields again.
-inline constexpr std::chrono::milliseconds kWaitBetweenYields{10};
+// The event loop's turns come at most every few milliseconds, so a work that has just let a
+// turn pass can run nearly that long before it waits: both together stay well inside one
+// frame of the screen (16 ms), with room for the system to give the thread its core back.
+inline constexpr std::chrono::milliseconds kWaitBetweenYields{4};
 
 // Waits on the window's thread for what other threads do, and keeps the window answering
 // meanwhile. `arrived(wait)` waits up to `wait` for it and tells whether it is there. It is
