@@ -537,17 +537,26 @@ void NameList::Order() {
     std::make_heap(heap.begin(), heap.end(), later);
     RawVector<std::size_t> merged;
     merged.Reserve(n);
+    // A run holds a part of the walk, whose entries mostly come in long stretches in the
+    // list's order: the run on top gives its entries for as long as they come before those of
+    // every other run, each weighed against the least of the others alone.
     while (!heap.empty()) {
       std::pop_heap(heap.begin(), heap.end(), later);
-      Run& run = runs[heap.back()];
-      merged.push_back(order_[run.next++]);
-      if (run.next == run.end) {
-        heap.pop_back();
-      } else {
+      const std::size_t r = heap.back();
+      Run& run = runs[r];
+      for (;;) {
+        merged.push_back(order_[run.next++]);
+        if (merged.size() % kYieldEvery == 0) DoEvents();
+        if (run.next == run.end) {
+          heap.pop_back();
+          break;
+        }
         run.Decode();
-        std::push_heap(heap.begin(), heap.end(), later);
+        if (heap.size() > 1 && later(r, heap.front())) {
+          std::push_heap(heap.begin(), heap.end(), later);
+          break;
+        }
       }
-      if (merged.size() % kYieldEvery == 0) DoEvents();
     }
     order_.Resize(0);
     order_.Append(merged.data(), merged.size());
