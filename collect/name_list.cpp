@@ -321,6 +321,11 @@ void NameList::MakeRunKeys(std::size_t runs, std::size_t skip) {
     for (std::size_t run; (run = shared.next_run.fetch_add(1)) < runs;) {
       const std::size_t begin = run * kRunLength;
       const std::size_t end = std::min(n, begin + kRunLength);
+      // Room for the run's keys at once, which take about one and a half times the bytes of
+      // their sources: grown step by step, they were copied over and over.
+      RunKeys& keys = keys_[run];
+      keys.ends.Reserve(end - begin);
+      keys.bytes.Reserve(2 * (ends_[end] - ends_[begin]) + 16 * (end - begin));
       for (std::size_t i = begin; i < end; ++i) {
         between_keys(i);
         if (shared.stop.load(std::memory_order_relaxed)) return;
@@ -433,6 +438,8 @@ std::size_t ReadCount(const std::uint8_t*& at) {
 void NameList::FrontCodeRunKeys(std::size_t run, std::size_t begin, std::size_t end) {
   RunKeys& keys = keys_[run];
   RawVector<std::uint8_t> coded;
+  // At most the keys and two counts of up to three bytes each.
+  coded.Reserve(keys.bytes.size() + 6 * (end - begin));
   std::string_view previous;
   for (std::size_t k = begin; k < end; ++k) {
     const std::string_view key = Key(order_[k]);
