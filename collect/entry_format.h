@@ -66,4 +66,8 @@ constexpr std::string_view LineEndText(LineEnd end) {
   return end == LineEnd::kLf ? std::string_view("\n") : std::string_view("\r\n");
 }
 
+// How many bytes `a` and `b` have in common from their beginnings: neighbouring entries of a
+// walk share most of their paths, and sorted keys most of their bytes.
+std::size_t SharedLength(std::string_view a, std::string_view b);
+
 }  // namespace namvoro

@@ -443,12 +443,7 @@ void NameList::FrontCodeRunKeys(std::size_t run, std::size_t begin, std::size_t 
   std::string_view previous;
   for (std::size_t k = begin; k < end; ++k) {
     const std::string_view key = Key(order_[k]);
-    const std::size_t limit = std::min(previous.size(), key.size());
-    const std::size_t same = static_cast<std::size_t>(
-        std::mismatch(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(limit),
-                      previous.begin())
-            .first -
-        key.begin());
+    const std::size_t same = SharedLength(previous, key);
     AppendCount(coded, same);
     AppendCount(coded, key.size() - same);
     coded.Append(reinterpret_cast<const std::uint8_t*>(key.data()) + same, key.size() - same);

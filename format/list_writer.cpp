@@ -445,6 +445,7 @@ class Writer {
     std::size_t place = SIZE_MAX;  // where it comes among its siblings
     bool folder = true;
     std::vector<std::size_t> children;
+    std::size_t name_at = 0;  // where its own name begins in the path, when below the item
   };
 
   void WriteTrees(bool markdown) {
@@ -466,6 +467,10 @@ class Writer {
     nodes[0].folder = item.folder;
     std::unordered_map<std::string_view, std::size_t> folders;  // below the item, by path
     std::size_t below = 0;  // bytes of the item's path and its separator
+    // The folders above the entry before, each with where its path ends: an entry shares most
+    // of them with the one before, and those it shares are not looked up again.
+    std::string_view previous;
+    std::vector<std::pair<std::size_t, std::size_t>> above;  // end of the folder's path, node
     for (const std::size_t k : places) {
       const ListEntry entry = At(k);
       if (entry.relative_to == 0) {
@@ -473,22 +478,33 @@ class Writer {
         nodes[0].place = k;
         continue;
       }
+      if (entry.relative_to != below) above.clear();
       below = entry.relative_to;
       // Down from the item, one folder at a time, drawing those that are no entry.
       std::size_t parent = 0;
       std::size_t sep = entry.relative_to;
+      const std::size_t same = SharedLength(previous, entry.path);
+      std::size_t level = 0;
+      // A folder's path is shared where the separator behind it is.
+      for (; level < above.size() && above[level].first < same; ++level) {
+        parent = above[level].second;
+        sep = above[level].first + 1;
+      }
+      above.resize(level);
       for (;;) {
         const std::size_t next = entry.path.find(platform::kPathSeparator, sep);
         if (next == std::string_view::npos) break;
         const std::string_view folder = entry.path.substr(0, next);
         const auto [it, added] = folders.try_emplace(folder, nodes.size());
         if (added) {
-          nodes.push_back(Node{folder, SIZE_MAX, k, true, {}});
+          nodes.push_back(Node{folder, SIZE_MAX, k, true, {}, sep});
           nodes[parent].children.push_back(it->second);
         }
         parent = it->second;
+        above.emplace_back(next, parent);
         sep = next + 1;
       }
+      previous = entry.path;
       std::size_t node;
       if (entry.folder) {
         const auto [it, added] = folders.try_emplace(entry.path, nodes.size());
@@ -503,6 +519,7 @@ class Writer {
         nodes[parent].children.push_back(node);
       }
       nodes[node].path = entry.path;
+      nodes[node].name_at = sep;
       nodes[node].entry = k;
       nodes[node].place = k;
       nodes[node].folder = entry.folder;
@@ -515,7 +532,7 @@ class Writer {
       NameList names(true);
       names.SetNaturalOrder(layout_.natural_order);
       for (std::size_t n = 1; n < nodes.size(); ++n) {
-        names.AddItem(NameOf(nodes[n].path, nodes[n].folder));
+        names.AddItem(NameOf(nodes[n].path.substr(nodes[n].name_at), nodes[n].folder));
         if (n % kEntriesBetweenYields == 0) DoEvents();
       }
       const std::vector<std::size_t> order = names.OrderOfAddition();
@@ -532,13 +549,18 @@ class Writer {
     struct Step {
       std::size_t node;
       std::size_t depth;
-      std::string prefix;  // tree: what goes before the node's glyph
       bool last;
     };
-    std::vector<Step> steps{{0, 0, {}, true}};
+    std::vector<Step> steps{{0, 0, true}};
+    // Tree: what goes before a node's glyph, its ancestors' bars and blanks. Its length for
+    // each depth is set as a parent is written: depth first, a node comes after its parent
+    // and before anything else at its parent's depth.
+    std::string prefix;
+    std::vector<std::size_t> prefix_at{0, 0};
+    std::string line;
     std::size_t written = 0;
     while (!steps.empty()) {
-      Step step = std::move(steps.back());
+      const Step step = steps.back();
       steps.pop_back();
       const Node& node = nodes[step.node];
       const std::size_t relative_to = step.node == 0 ? 0 : below;
@@ -553,12 +575,18 @@ class Writer {
       } else if (step.node == 0) {
         Line(path);
       } else {
-        Line(step.prefix + (step.last ? "└── " : "├── ") + NameOf(node.path, node.folder));
+        prefix.resize(prefix_at[step.depth]);
+        line.assign(prefix).append(step.last ? "└── " : "├── ");
+        line += NameOf(node.path.substr(node.name_at), node.folder);
+        Line(line);
       }
-      std::string prefix = step.prefix;
-      if (step.node != 0) prefix += step.last ? "    " : "│   ";
+      if (!node.children.empty()) {
+        if (step.node != 0) prefix += step.last ? "    " : "│   ";
+        if (prefix_at.size() < step.depth + 2) prefix_at.resize(step.depth + 2);
+        prefix_at[step.depth + 1] = prefix.size();
+      }
       for (std::size_t c = node.children.size(); c-- > 0;) {
-        steps.push_back({node.children[c], step.depth + 1, prefix, c + 1 == node.children.size()});
+        steps.push_back({node.children[c], step.depth + 1, c + 1 == node.children.size()});
       }
       if (++written % kEntriesBetweenYields == 0) DoEvents();
     }
